@@ -1,0 +1,3 @@
+# One build where every test runs under AddressSanitizer and UndefinedBehaviorSanitizer.
+add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+add_link_options(-fsanitize=address,undefined)

@@ -1,0 +1,11 @@
+// The whole numeric face of Velmora: the six-byte real, extended arithmetic with its
+// faults, and the two exact text conversions.
+#pragma once
+
+#include "numeric/decimal_mark.h"
+#include "numeric/errors.h"
+#include "numeric/extended.h"
+#include "numeric/float_environment.h"
+#include "numeric/number_to_text.h"
+#include "numeric/six_byte_real.h"
+#include "numeric/text_to_number.h"
