@@ -1,0 +1,171 @@
+#include "numeric/number_to_text.h"
+
+#include <cstring>
+
+#include "numeric/decimal_mark.h"
+#include "numeric/text_to_number.h"
+#include "numeric/utf8.h"
+#include "numeric/x87.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr int kShownDigits = 15;
+constexpr int kGeneratedDigits = 18;
+constexpr Extended kScaledBound = 1e18L;  // exact in extended
+
+// An integral extended value from 0 to below 2^64 as an integer, from its bits.
+std::uint64_t IntegerFromExact(Extended v) {
+  const ExtendedFields f = SplitExtended(v);
+  if (f.BiasedExponent < kExtendedBias) return 0;
+  const int e = f.BiasedExponent - kExtendedBias;
+  return e >= 63 ? f.Significand : f.Significand >> (63 - e);
+}
+
+void WriteDigits(std::uint64_t value, char* out, int count) {
+  for (int i = count - 1; i >= 0; --i) {
+    out[i] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+}
+
+DecimalForm MakeDecimalFormFinite(const ExtendedFields& fields) {
+  DecimalForm form;
+  form.Negative = fields.Negative;
+  const Extended magnitude = JoinExtended({false, fields.BiasedExponent, fields.Significand});
+
+  // First guess of the decimal exponent from the binary one: floor(e · log10 2) + 1, with
+  // 1233/4096 standing for log10 2. It is the true exponent or one less.
+  const int e = fields.BiasedExponent - kExtendedBias;
+  int exponent = ((e * 1233) >> 12) + 1;
+
+  char digits[kGeneratedDigits];
+  {
+    const x87::ConversionSettings settings;
+    Extended scaled = x87::RoundToInteger(ScalePowerOfTen(magnitude, kGeneratedDigits - exponent));
+    if (scaled >= kScaledBound) {
+      scaled = x87::Divide(scaled, 10.0L);
+      ++exponent;
+    }
+    scaled = x87::RoundToInteger(scaled);
+    // Six-byte values always land below 10^18 here; wider extended values may need one
+    // more step, which keeps the digit string its fixed width.
+    if (scaled >= kScaledBound) {
+      scaled = x87::RoundToInteger(x87::Divide(scaled, 10.0L));
+      ++exponent;
+    }
+    WriteDigits(IntegerFromExact(scaled), digits, kGeneratedDigits);
+  }
+
+  // Leading zeros appear only for extended values far outside the six-byte range.
+  int first = 0;
+  while (first < kGeneratedDigits && digits[first] == '0') ++first;
+  if (first == kGeneratedDigits) return DecimalForm{};
+  if (first > 0) {
+    std::memmove(digits, digits + first, static_cast<std::size_t>(kGeneratedDigits - first));
+    std::memset(digits + kGeneratedDigits - first, '0', static_cast<std::size_t>(first));
+    exponent -= first;
+  }
+
+  // Half up at the 16th digit: only that digit decides.
+  int count = kShownDigits;
+  if (digits[kShownDigits] >= '5') {
+    int i = kShownDigits - 1;
+    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+    if (i < 0) {
+      digits[0] = '1';
+      count = 1;
+      ++exponent;
+    } else {
+      ++digits[i];
+    }
+  }
+  while (count > 0 && digits[count - 1] == '0') --count;
+  std::memcpy(form.Digits.data(), digits, static_cast<std::size_t>(count));
+  form.Digits[static_cast<std::size_t>(count)] = '\0';
+  form.Exponent = static_cast<std::int16_t>(exponent);
+  return form;
+}
+
+// Writes the text of a form to out, which has room for kMaxGeneralText bytes.
+constexpr std::size_t kMaxGeneralText = 48;
+
+std::size_t FormatGeneralTo(const DecimalForm& form, char32_t mark, char* out) {
+  char markBytes[4];
+  const std::size_t markLength = utf8::Encode(mark, markBytes);
+  const char* digits = form.Digits.data();
+  const int n = static_cast<int>(std::strlen(digits));
+  const int e = form.Exponent;
+  char* p = out;
+  const auto put = [&](char c) { *p++ = c; };
+  const auto putMark = [&] {
+    std::memcpy(p, markBytes, markLength);
+    p += markLength;
+  };
+
+  if (form.Negative) put('-');
+  if (n == 0) {
+    put('0');
+  } else if (e >= 1 && e <= kShownDigits) {
+    for (int i = 0; i < e; ++i) put(i < n ? digits[i] : '0');
+    if (n > e) {
+      putMark();
+      for (int i = e; i < n; ++i) put(digits[i]);
+    }
+  } else if (e >= -3 && e <= 0) {
+    put('0');
+    putMark();
+    for (int i = 0; i < -e; ++i) put('0');
+    for (int i = 0; i < n; ++i) put(digits[i]);
+  } else {
+    put(digits[0]);
+    if (n > 1) {
+      putMark();
+      for (int i = 1; i < n; ++i) put(digits[i]);
+    }
+    put('E');
+    int shown = e - 1;
+    if (shown < 0) {
+      put('-');
+      shown = -shown;
+    }
+    char exponentDigits[8];
+    int k = 0;
+    do {
+      exponentDigits[k++] = static_cast<char>('0' + shown % 10);
+      shown /= 10;
+    } while (shown > 0);
+    while (k > 0) put(exponentDigits[--k]);
+  }
+  return static_cast<std::size_t>(p - out);
+}
+
+}  // namespace
+
+DecimalForm MakeDecimalForm(Extended value) {
+  const ExtendedFields fields = SplitExtended(value);
+  // A zero exponent field is a zero of either sign (and, beyond what six-byte reals
+  // produce, a denormal, which shows as 0 too). Infinities, NaNs and encodings without
+  // their integer bit have no digits either.
+  if (fields.BiasedExponent == 0 || fields.BiasedExponent == 0x7FFF || (fields.Significand >> 63) == 0)
+    return DecimalForm{};
+  return MakeDecimalFormFinite(fields);
+}
+
+std::string FormatGeneral(const DecimalForm& form, char32_t mark) {
+  char buffer[kMaxGeneralText];
+  return std::string(buffer, FormatGeneralTo(form, mark, buffer));
+}
+
+std::string NumberToText(Extended value) {
+  const ExtendedFields fields = SplitExtended(value);
+  if (fields.BiasedExponent == 0x7FFF) {
+    // Not reachable from a six-byte real; named plainly rather than shown as a number.
+    if ((fields.Significand << 1) == 0) return fields.Negative ? "-INF" : "INF";
+    return "NAN";
+  }
+  return FormatGeneral(MakeDecimalForm(value), DecimalMark);
+}
+
+}  // namespace velmora
