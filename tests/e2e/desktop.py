@@ -1,0 +1,256 @@
+"""What the end-to-end test and the screenshot script see of the X desktop and the accessibility bus.
+
+Windows are read with the standard window-manager hints (xprop) and the X server's own geometry
+(xwininfo); keys and clicks go through the XTEST extension (xdotool), so the program receives the
+same events a keyboard and a mouse would send. Field texts are read over AT-SPI.
+"""
+
+import os
+import re
+import subprocess
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_for(what, probe, timeout=20.0, interval=0.02):
+    """Polls probe() until it returns something true; returns that, or fails naming `what`."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out after {timeout:.0f} s waiting for {what}")
+        time.sleep(interval)
+
+
+def run(*args):
+    return subprocess.run(args, check=True, capture_output=True, text=True).stdout
+
+
+# --- keys and the mouse ---------------------------------------------------------------------
+
+def key(*keys):
+    run("xdotool", "key", "--delay", "30", *keys)
+
+
+def type_text(text):
+    run("xdotool", "type", "--delay", "30", "--", text)
+
+
+def click_at(x, y):
+    run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
+
+
+# --- windows --------------------------------------------------------------------------------
+
+def _root_property(name):
+    return run("xprop", "-root", name)
+
+
+def _window_ids(text):
+    return [int(w, 16) for w in re.findall(r"0x[0-9a-fA-F]+", text.split("#", 1)[-1])]
+
+
+def client_windows_stacking():
+    """Managed top-level windows, bottom to top, as the window manager stacks them."""
+    return _window_ids(_root_property("_NET_CLIENT_LIST_STACKING"))
+
+
+def active_window():
+    ids = _window_ids(_root_property("_NET_ACTIVE_WINDOW"))
+    return ids[0] if ids and ids[0] else None
+
+
+def window_property(window, name):
+    out = run("xprop", "-id", hex(window), name)
+    return out.split("=", 1)[1].strip() if "=" in out else None
+
+
+def window_title(window):
+    value = window_property(window, "_NET_WM_NAME")
+    match = re.fullmatch(r'"(.*)"', value or "")
+    return match.group(1) if match else None
+
+
+def window_pid(window):
+    value = window_property(window, "_NET_WM_PID")
+    return int(value) if value and value.isdigit() else None
+
+
+def windows_of(pid):
+    """The program's managed windows, bottom to top: (id, title)."""
+    found = []
+    for window in client_windows_stacking():
+        try:
+            if window_pid(window) == pid:
+                found.append((window, window_title(window)))
+        except subprocess.CalledProcessError:
+            pass  # destroyed while we looked
+    return found
+
+
+def find_window(pid, title, exclude=()):
+    for window, name in windows_of(pid):
+        if name == title and window not in exclude:
+            return window
+    return None
+
+
+def is_viewable(window):
+    return "IsViewable" in run("xwininfo", "-id", hex(window))
+
+
+class Rect:
+    def __init__(self, left, top, width, height):
+        self.left, self.top, self.width, self.height = left, top, width, height
+
+    @property
+    def right(self):
+        return self.left + self.width
+
+    @property
+    def bottom(self):
+        return self.top + self.height
+
+    def contains(self, x, y):
+        return self.left <= x < self.right and self.top <= y < self.bottom
+
+    def __repr__(self):
+        return f"{self.width}x{self.height}+{self.left}+{self.top}"
+
+
+def _xwininfo_rect(window):
+    info = run("xwininfo", "-id", hex(window))
+
+    def field(label):
+        return int(re.search(rf"{label}:\s+(-?\d+)", info).group(1))
+
+    border = field("Border width")
+    return Rect(field("Absolute upper-left X") - border, field("Absolute upper-left Y") - border,
+                field("Width") + 2 * border, field("Height") + 2 * border)
+
+
+def client_rect(window):
+    """The program's own window (what it draws into, menu bar included), in root coordinates."""
+    return _xwininfo_rect(window)
+
+
+def frame_extents(window):
+    value = window_property(window, "_NET_FRAME_EXTENTS")
+    if not value:
+        return (0, 0, 0, 0)
+    left, right, top, bottom = (int(v) for v in value.split(","))
+    return left, right, top, bottom
+
+
+def frame_window(window):
+    """The window manager's frame around a client: its ancestor that is a child of the root."""
+    current = window
+    while True:
+        tree = run("xwininfo", "-children", "-id", hex(current))
+        root = int(re.search(r"Root window id: (0x[0-9a-f]+)", tree).group(1), 16)
+        parent = int(re.search(r"Parent window id: (0x[0-9a-f]+)", tree).group(1), 16)
+        if parent == root:
+            return current
+        current = parent
+
+
+def outer_rect(window):
+    """The window's outer frame, decorations included, as the user sees it on the screen.
+
+    Measured two ways that must agree: the geometry of the window manager's frame window (the
+    client's top-level ancestor, border included), and the client's geometry grown by the
+    _NET_FRAME_EXTENTS the window manager publishes.
+    """
+    frame = _xwininfo_rect(frame_window(window))
+    client = client_rect(window)
+    left, right, top, bottom = frame_extents(window)
+    grown = Rect(client.left - left, client.top - top,
+                 client.width + left + right, client.height + top + bottom)
+    if (frame.left, frame.top, frame.width, frame.height) != \
+            (grown.left, grown.top, grown.width, grown.height):
+        raise Failure(f"frame window {frame} and client {client} + _NET_FRAME_EXTENTS "
+                      f"{(left, right, top, bottom)} = {grown} disagree")
+    return frame
+
+
+def screen_size():
+    info = run("xwininfo", "-root")
+    return (int(re.search(r"Width:\s+(\d+)", info).group(1)),
+            int(re.search(r"Height:\s+(\d+)", info).group(1)))
+
+
+# --- the accessibility bus -----------------------------------------------------------------
+
+def accessible_application(pid):
+    desktop = Atspi.get_desktop(0)
+    for i in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(i)
+        if app is not None and app.get_process_id() == pid:
+            return app
+    return None
+
+
+def _descendants(node, depth=0):
+    if node is None or depth > 30:
+        return
+    yield node
+    for i in range(node.get_child_count()):
+        yield from _descendants(node.get_child_at_index(i), depth + 1)
+
+
+def accessible_named(app, name, roles):
+    for node in _descendants(app):
+        try:
+            if node.get_name() == name and node.get_role() in roles:
+                return node
+        except gi.repository.GLib.Error:
+            pass  # gone while we looked
+    return None
+
+
+TEXT_ROLES = (Atspi.Role.TEXT, Atspi.Role.ENTRY, Atspi.Role.PASSWORD_TEXT)
+
+
+def field(app, name):
+    return accessible_named(app, name, TEXT_ROLES)
+
+
+def text_of(node):
+    return Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node))
+
+
+def all_text_under(node):
+    """Names and texts of everything under node, for messages shown in labels."""
+    parts = []
+    for child in _descendants(node):
+        try:
+            if child.get_name():
+                parts.append(child.get_name())
+            text = child.get_text_iface()
+            if text is not None:
+                parts.append(text_of(child))
+        except gi.repository.GLib.Error:
+            pass
+    return parts
+
+
+def screen_extents(node):
+    r = Atspi.Component.get_extents(node, Atspi.CoordType.SCREEN)
+    return Rect(r.x, r.y, r.width, r.height)
+
+
+def environment_for_program():
+    env = dict(os.environ)
+    env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+    env["QT_QPA_PLATFORM"] = "xcb"
+    return env

@@ -1,0 +1,182 @@
+"""End-to-end run of the built program under a real X server and window manager.
+
+Started by run_e2e.sh inside its own X session and D-Bus session:
+    e2e_velmora.py PROGRAM
+Everything the user does here is a real key press or click (XTEST); everything checked is what
+the window manager and a screen reader see.
+"""
+
+import subprocess
+import sys
+import time
+
+import desktop as d
+from desktop import Failure
+
+MAIN_TITLE = "Velmora"
+HELP_TITLE = "How to use the Velmora"
+START_TIMEOUT = 60.0  # a sanitizer build starts slowly
+
+
+def step(text):
+    print(f"e2e: {text}", flush=True)
+
+
+def check(condition, text):
+    if not condition:
+        raise Failure(text)
+
+
+def check_centred(window, what):
+    """Centred means the outer frame (decorations included) sits at (W - w) div 2, (H - h) div 2.
+
+    The window manager may place a new window and the program settle it a moment later, so this
+    waits a little for the frame to reach the centre before it fails.
+    """
+    screen_w, screen_h = d.screen_size()
+
+    def centred():
+        outer = d.outer_rect(window)
+        want = (max(0, (screen_w - outer.width) // 2), max(0, (screen_h - outer.height) // 2))
+        return (outer, want) if (outer.left, outer.top) == want else None
+
+    try:
+        outer, _ = d.wait_for(f"{what} centred", centred, timeout=3)
+    except Failure:
+        outer = d.outer_rect(window)
+        raise Failure(f"{what} is not centred: outer frame {outer} on a {screen_w}x{screen_h} "
+                      f"screen, expected its corner at {max(0, (screen_w - outer.width) // 2)},"
+                      f"{max(0, (screen_h - outer.height) // 2)}")
+    step(f"{what} centred: outer frame {outer} on a {screen_w}x{screen_h} screen, "
+         f"client {d.client_rect(window)}, frame extents (l, r, t, b) {d.frame_extents(window)}")
+    return outer
+
+
+def stacking_index(window):
+    order = d.client_windows_stacking()
+    return order.index(window) if window in order else -1
+
+
+def field_texts(app):
+    return {name: d.text_of(d.field(app, name)) for name in ("A", "B", "C", "X1", "X2")}
+
+
+def wait_for_texts(app, expected, what):
+    def probe():
+        texts = field_texts(app)
+        return texts if all(texts[k] == v for k, v in expected.items()) else None
+    try:
+        return d.wait_for(what, probe, timeout=10)
+    except Failure:
+        raise Failure(f"{what}: fields read {field_texts(app)}, expected {expected}")
+
+
+def wait_active(window, what):
+    d.wait_for(f"{what} to be the active window", lambda: d.active_window() == window)
+
+
+def main(program):
+    process = subprocess.Popen([program], env=d.environment_for_program())
+    try:
+        run_checks(process)
+        step("Alt+X")
+        d.key("alt+x")
+        try:
+            code = process.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end after Alt+X")
+        check(code == 0, f"the program ended with exit code {code}, expected 0")
+        step("ended with exit code 0")
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+
+
+def run_checks(process):
+    pid = process.pid
+
+    def alive():
+        if process.poll() is not None:
+            raise Failure(f"the program ended early with exit code {process.returncode}")
+        return True
+
+    form1 = d.wait_for("the main window", lambda: alive() and d.find_window(pid, MAIN_TITLE),
+                       timeout=START_TIMEOUT)
+    wait_active(form1, "the main window")
+    check_centred(form1, "main window")
+
+    app = d.wait_for("the program on the accessibility bus",
+                     lambda: alive() and d.accessible_application(pid), timeout=START_TIMEOUT)
+    d.Atspi.Accessible.set_cache_mask(app, d.Atspi.Cache.NONE)
+    d.wait_for("fields A, B, C, X1, X2 on the accessibility bus",
+               lambda: all(d.field(app, n) for n in ("A", "B", "C", "X1", "X2")))
+    # Keys sent the moment a window maps can be lost before it has the input focus.
+    time.sleep(0.1)
+
+    step("types 1, Tab, -3, Tab, 2, Alt+S")
+    d.type_text("1")
+    d.key("Tab")
+    d.type_text("-3")
+    d.key("Tab")
+    d.type_text("2")
+    d.key("alt+s")
+    wait_for_texts(app, {"A": "1", "B": "-3", "C": "2", "X1": "2", "X2": "1"}, "the roots")
+    step("X1 = 2, X2 = 1")
+
+    step("Shift+Tab twice to A (selects it), types abc, Alt+S")
+    d.key("shift+Tab", "shift+Tab")
+    d.type_text("abc")
+    wait_for_texts(app, {"A": "abc"}, "abc in A")
+    d.key("alt+s")
+    box = d.wait_for("the error box", lambda: alive() and d.find_window(pid, MAIN_TITLE, {form1}))
+    wait_active(box, "the error box")
+    step(f"error box captioned {d.window_title(box)!r}")
+    dialog = d.wait_for("the error box on the accessibility bus", lambda: d.accessible_named(
+        app, MAIN_TITLE, (d.Atspi.Role.ALERT, d.Atspi.Role.DIALOG)))
+    message = "'abc' is not a valid floating point value."
+    texts = d.wait_for("the message in the box",
+                       lambda: (lambda t: t if any(message in s for s in t) else None)(
+                           d.all_text_under(dialog)), timeout=5)
+    step(f"error box says {[t for t in texts if message in t][0]!r}")
+    d.key("Return")
+    d.wait_for("the error box to close", lambda: d.find_window(pid, MAIN_TITLE, {form1}) is None)
+    wait_active(form1, "the main window after the error box")
+    wait_for_texts(app, {"A": "abc", "X1": "2", "X2": "1"}, "fields kept after the error")
+    step("box closed, main window active again, results unchanged")
+
+    step("Alt+H, H")
+    d.key("alt+h")
+    time.sleep(0.1)  # the menu pops up on its own; the letter must reach it, not the window
+    d.key("h")
+    form2 = d.wait_for("the how-to-use window", lambda: d.find_window(pid, HELP_TITLE))
+    wait_active(form2, "the how-to-use window")
+    check_centred(form2, "how-to-use window")
+    check(stacking_index(form2) > stacking_index(form1),
+          f"the how-to-use window is not above the main window: stacking {d.client_windows_stacking()}")
+    step("how-to-use window above the main window")
+
+    # A click where the main window shows: the field A, or its title bar if Form2 covers the field.
+    f2 = d.outer_rect(form2)
+    a = d.screen_extents(d.field(app, "A"))
+    x, y = a.left + a.width // 2, a.top + a.height // 2
+    if f2.contains(x, y):
+        f1 = d.outer_rect(form1)
+        x, y = f1.left + f1.width // 2, f1.top + d.frame_extents(form1)[2] // 2
+    step(f"clicks the main window at {x},{y}")
+    d.click_at(x, y)
+    wait_active(form1, "the main window after the click")
+    time.sleep(0.2)  # let the window manager restack, if it were going to
+    check(d.is_viewable(form2), "the how-to-use window disappeared after the click")
+    check(stacking_index(form2) > stacking_index(form1),
+          "after clicking the main window the how-to-use window went below it: "
+          f"stacking {d.client_windows_stacking()}, main {form1:#x}, how-to-use {form2:#x}")
+    step("main window active, how-to-use window still above it")
+
+
+if __name__ == "__main__":
+    try:
+        main(sys.argv[1])
+    except (Failure, subprocess.CalledProcessError) as error:
+        print(f"e2e: FAILED: {error}", file=sys.stderr, flush=True)
+        sys.exit(1)
