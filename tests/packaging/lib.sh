@@ -1,0 +1,74 @@
+# Shared by the packaging checks: failing with a reason, scratch folders, and the exact list of
+# files an installation of Velmora holds.
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+need_tool() {
+  command -v "$1" >/dev/null || fail "$1 is missing (Debian package $2; bash scripts/setup.sh test installs it)"
+}
+
+# A scratch folder under the build tree, removed when the check ends however it ends.
+make_scratch() {
+  scratch=$(mktemp -d "$1/packaging-check.XXXXXX")
+  trap 'rm -rf "$scratch"' EXIT
+}
+
+# Every file under PREFIX (relative to it) that an installation of Velmora puts there, sorted.
+#   expected_files APP_ID SIZE...
+expected_files() {
+  local app_id=$1 size
+  shift
+  {
+    echo bin/velmora
+    echo "share/applications/$app_id.desktop"
+    echo "share/metainfo/$app_id.metainfo.xml"
+    echo "share/icons/hicolor/scalable/apps/$app_id.svg"
+    for size in "$@"; do
+      echo "share/icons/hicolor/${size}x${size}/apps/$app_id.png"
+    done
+  } | LC_ALL=C sort
+}
+
+# The files under a folder, relative to it, sorted.
+files_under() {
+  (cd "$1" && find . -type f -o -type l) | sed 's|^\./||' | LC_ALL=C sort
+}
+
+# Checks that an installed tree under PREFIX holds exactly Velmora's files, each of the right
+# kind, and that its desktop entry and metainfo validate as installed.
+#   check_tree PREFIX APP_ID SIZE...
+check_tree() {
+  local prefix=$1 app_id=$2 size png
+  shift 2
+  local expected actual
+  expected=$(expected_files "$app_id" "$@")
+  actual=$(files_under "$prefix")
+  if [ "$expected" != "$actual" ]; then
+    diff <(echo "$expected") <(echo "$actual") >&2 || true
+    fail "the files under $prefix are not Velmora's (< expected, > found)"
+  fi
+
+  [ -x "$prefix/bin/velmora" ] || fail "bin/velmora is not executable"
+  file -b "$prefix/bin/velmora" | grep -q '^ELF 64-bit LSB pie executable' \
+    || file -b "$prefix/bin/velmora" | grep -q '^ELF 64-bit LSB executable' \
+    || fail "bin/velmora is not an executable: $(file -b "$prefix/bin/velmora")"
+
+  for size in "$@"; do
+    png="$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
+    file -b "$png" | grep -q "^PNG image data, $size x $size," \
+      || fail "$png is not a $size x $size PNG: $(file -b "$png")"
+  done
+  file -b "$prefix/share/icons/hicolor/scalable/apps/$app_id.svg" | grep -q 'SVG' \
+    || fail "the scalable icon is not an SVG drawing"
+
+  desktop-file-validate "$prefix/share/applications/$app_id.desktop" >"$scratch/desktop.log" 2>&1 \
+    || { cat "$scratch/desktop.log" >&2; fail "the installed desktop entry does not validate"; }
+  [ ! -s "$scratch/desktop.log" ] || { cat "$scratch/desktop.log" >&2; fail "desktop-file-validate has remarks"; }
+
+  # The whole tree at once: metainfo, the desktop entry it launches and the icon it names.
+  appstreamcli validate-tree --no-net --strict "$prefix/.." >"$scratch/tree.log" 2>&1 \
+    || { cat "$scratch/tree.log" >&2; fail "appstreamcli validate-tree rejects the installed tree"; }
+}
