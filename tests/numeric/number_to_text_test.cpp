@@ -1,0 +1,144 @@
+#include "numeric/number_to_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "numeric/numeric.h"
+#include "support/extended_hex.h"
+
+namespace velmora {
+namespace {
+
+using testing::Scaled;
+
+class NumberToTextTest : public ::testing::Test {
+ protected:
+  void SetUp() override { InitFloatEnvironment(); }
+  void TearDown() override { DecimalMark = U'.'; }
+};
+
+struct TextCase {
+  Extended value;
+  const char* text;
+  const char* why;
+};
+
+TEST_F(NumberToTextTest, SixByteValuesInTheGeneralLayout) {
+  const TextCase cases[] = {
+      {0.0L, "0", ""},
+      {-0.0L, "0", "a negative zero shows as 0"},
+      {2.0L, "2", ""},
+      {0.5L, "0.5", ""},
+      {-1.25L, "-1.25", ""},
+      {1000.0L, "1000", "the scaled value is exactly 10^18 and is corrected"},
+      {1e14L, "100000000000000", ""},
+      {1e15L, "1E15", "15 digits before the mark is scientific"},
+      {Scaled(1, 49), "562949953421312", ""},
+      {Scaled(1, 50), "1.12589990684262E15", "16th digit 4"},
+      {Scaled(1, -13), "0.0001220703125", ""},
+      {Scaled(1, -14), "6.103515625E-5", "below 10^-4"},
+      {Scaled(1, -22), "2.38418579101563E-7", "16th digit exactly 5 rounds up"},
+      {Scaled(777472127994, -39), "1.41421356237333", "nearest to the square root of 2"},
+      {Scaled(879609302221, -43), "0.100000000000023", "nearest to 0.1"},
+      {Scaled(733007751851, -40), "0.66666666666697", "the carry makes ...70 and the 0 goes"},
+      {Scaled(562949953421, -49), "0.000999999999999446", ""},
+      {Scaled(900719925474, -53), "9.9999999999989E-5", "just below 10^-4"},
+      {Scaled(691752902764, -62), "1.49999999999977E-7", ""},
+      {Scaled(745058059692, 27), "9.99999999999486E19", ""},
+      {Scaled(941900550936, 17), "1.23456789012283E17", ""},
+      {Scaled(1, -128), "2.93873587705572E-39", "smallest six-byte value"},
+      {Scaled((1ull << 40) - 1, 87), "1.70141183460314E38", "largest six-byte value"},
+      {-Scaled((1ull << 40) - 1, 87), "-1.70141183460314E38", ""},
+      // The two cases where the fixed method differs from exact rounding.
+      {Scaled(669129568398, -49), "0.00118861288526873", "exact rounding would end in 872"},
+      {Scaled(595136294530, 76), "4.49672270404434E34", "exact rounding would end in 433"},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(std::string(t.text) + " " + t.why);
+    EXPECT_EQ(NumberToText(t.value), t.text);
+    EXPECT_LE(NumberToText(t.value).size(), 21u);
+  }
+}
+
+TEST_F(NumberToTextTest, TheDigitMethodStepByStep) {
+  struct FormCase {
+    Extended value;
+    int exponent;
+    bool negative;
+    const char* digits;
+  };
+  const FormCase cases[] = {
+      {0.0L, 0, false, ""},
+      {-0.0L, 0, false, ""},
+      {1000.0L, 4, false, "1"},  // first guess 3, scaled value 10^18, corrected to 4
+      {-0.375L, 0, true, "375"},
+      // First guess one too small; the corrected value 118861288526872499.5 rounds to
+      // ...500, and the 16th digit 5 then rounds up half up.
+      {Scaled(669129568398, -49), -2, false, "118861288526873"},
+      {Scaled(595136294530, 76), 35, false, "449672270404434"},
+  };
+  for (const auto& t : cases) {
+    const DecimalForm form = MakeDecimalForm(t.value);
+    EXPECT_EQ(form.Exponent, t.exponent) << t.digits;
+    EXPECT_EQ(form.Negative, t.negative) << t.digits;
+    EXPECT_STREQ(form.Digits.data(), t.digits);
+  }
+}
+
+TEST_F(NumberToTextTest, LayoutOfDigitsAndExponent) {
+  struct LayoutCase {
+    int exponent;
+    bool negative;
+    const char* digits;
+    const char* text;
+  };
+  const LayoutCase cases[] = {
+      {3, false, "1", "100"},           // missing digits are written as 0
+      {6, false, "1234555", "123455.5"},
+      {15, false, "123456789012345", "123456789012345"},
+      {16, false, "1", "1E15"},
+      {0, true, "375", "-0.375"},
+      {-3, false, "1", "0.0001"},
+      {-4, false, "1", "1E-5"},
+      {-38, true, "293873587705572", "-2.93873587705572E-39"},
+      {1, false, "", "0"},              // no digits is zero, whatever the exponent
+  };
+  for (const auto& t : cases) {
+    DecimalForm form;
+    form.Exponent = static_cast<std::int16_t>(t.exponent);
+    form.Negative = t.negative;
+    std::copy(t.digits, t.digits + std::strlen(t.digits) + 1, form.Digits.begin());
+    EXPECT_EQ(FormatGeneral(form, U'.'), t.text);
+  }
+}
+
+TEST_F(NumberToTextTest, WritesTheDecimalMark) {
+  DecimalMark = U',';
+  EXPECT_EQ(NumberToText(0.5L), "0,5");
+  EXPECT_EQ(NumberToText(Scaled(691752902764, -62)), "1,49999999999977E-7");
+  DecimalMark = U'٫';
+  EXPECT_EQ(NumberToText(-1.25L), "-1٫25");
+}
+
+TEST_F(NumberToTextTest, KeepsTheCallersControlWordAndFlags) {
+  LoadControlWord(0x0C7F);  // round toward zero, which the method must not use
+  DivideExtended(1.0L, 3.0L);
+  const std::uint16_t flags = ReadStatusWord() & 0x3F;
+  EXPECT_EQ(NumberToText(Scaled(777472127994, -39)), "1.41421356237333");
+  EXPECT_EQ(ReadControlWord() & 0x1F3F, 0x0C7F & 0x1F3F);
+  EXPECT_EQ(ReadStatusWord() & 0x3F, flags);
+}
+
+TEST_F(NumberToTextTest, ValuesNoSixByteRealHoldsStillGiveAText) {
+  EXPECT_EQ(NumberToText(__builtin_infl()), "INF");
+  EXPECT_EQ(NumberToText(-__builtin_infl()), "-INF");
+  EXPECT_EQ(NumberToText(__builtin_nanl("")), "NAN");
+  EXPECT_EQ(NumberToText(Scaled(1, -16445)), "0");  // a denormal
+  EXPECT_EQ(NumberToText(1e4000L).substr(0, 6), "1E4000");
+  EXPECT_EQ(NumberToText(1e-4000L).substr(0, 7), "1E-4000");
+}
+
+}  // namespace
+}  // namespace velmora

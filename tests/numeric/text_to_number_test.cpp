@@ -1,0 +1,198 @@
+#include "numeric/text_to_number.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "numeric/numeric.h"
+#include "support/extended_hex.h"
+
+namespace velmora {
+namespace {
+
+using testing::ExtendedHex;
+
+const std::string kSuffix = "' is not a valid floating point value";
+
+std::string ConvertErrorOf(const std::string& text) {
+  try {
+    const Extended value = TextToNumber(text);
+    return "value " + ExtendedHex(value);
+  } catch (const EConvertError& error) {
+    return error.Message();  // what() ends at a zero character, the message does not
+  }
+}
+
+class TextToNumberTest : public ::testing::Test {
+ protected:
+  void SetUp() override { InitFloatEnvironment(); }
+  void TearDown() override { DecimalMark = U'.'; }
+};
+
+struct ValueCase {
+  const char* text;
+  const char* hex;
+  const char* why;
+};
+
+TEST_F(TextToNumberTest, TheScanRules) {
+  const ValueCase cases[] = {
+      {"  1.5e3  ", "4009BB80000000000000", "spaces around the number are stepped over"},
+      {"-0", "80000000000000000000", "a negative zero"},
+      {".", "00000000000000000000", "the decimal mark alone is 0"},
+      {"1E-", "3FFF8000000000000000", "an exponent letter without digits is an exponent of 0"},
+      {"1E-2", "3FF8A3D70A3D70A3D70A", "round(1 / 100)"},
+      {"0e0004999", "00000000000000000000", "leading zeros of the exponent do not count"},
+      {"1e-4999", "00000000000000000000", "underflow to zero is no failure"},
+      {"1e-4940", "00000000000663278E62", "a denormal"},
+      {"18446744073709551617", "403F8000000000000000", "2^64 + 1: the tie goes to the even significand"},
+      {"18446744073709551619", "403F8000000000000002", "2^64 + 3 gives 2^64 + 4"},
+      {"1e33", "406CC5371912364CE306", "bound to the order of the scaling, one unit above the nearest"},
+      {"1e4932", "7FFED72CB2A95C7EF6CD", "near the top of the extended range"},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(std::string("'") + t.text + "': " + t.why);
+    EXPECT_EQ(ExtendedHex(TextToNumber(t.text)), t.hex);
+  }
+}
+
+TEST_F(TextToNumberTest, RejectedTextsQuoteTheTextAsTyped) {
+  const char* rejected[] = {"",    "   ",   "+",     "e5",    "\t1",   "1,5",   "1 000", "- 5", "1e 5",
+                            "1.2.3", "1e--5", "++1", "1-",   "0x10",  "1d5",   "1e5000", "1e-5000",
+                            "1.2e4932", "1e4933", "-1e4933"};
+  for (const char* text : rejected) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(ConvertErrorOf(text), std::string("'") + text + kSuffix);
+  }
+}
+
+TEST_F(TextToNumberTest, BothDecimalMarks) {
+  DecimalMark = U',';
+  EXPECT_EQ(ExtendedHex(TextToNumber("1,5")), "3FFFC000000000000000");
+  EXPECT_EQ(ConvertErrorOf("1.5"), "'1.5" + kSuffix);
+  DecimalMark = U'.';
+  EXPECT_EQ(ExtendedHex(TextToNumber("1.5")), "3FFFC000000000000000");
+  EXPECT_EQ(ConvertErrorOf("1,5"), "'1,5" + kSuffix);
+}
+
+TEST_F(TextToNumberTest, OnlyTheFirst63CharactersAreExamined) {
+  EXPECT_EQ(ExtendedHex(TextToNumber("1" + std::string(63, '0'))), ExtendedHex(TextToNumber("1" + std::string(62, '0'))));
+  EXPECT_EQ(ExtendedHex(TextToNumber("1" + std::string(62, ' ') + "x")), "3FFF8000000000000000");
+  const std::string spacesThenOne = std::string(63, ' ') + "1";
+  EXPECT_EQ(ConvertErrorOf(spacesThenOne), "'" + spacesThenOne + kSuffix);  // all 64 characters shown
+}
+
+TEST_F(TextToNumberTest, TheMessageIsCutTo255Characters) {
+  const std::string text217(217, 'x');
+  const std::string whole = ConvertErrorOf(text217);
+  EXPECT_EQ(whole.size(), 255u);
+  EXPECT_EQ(whole, "'" + text217 + kSuffix);
+
+  const std::string text255(255, 'y');
+  EXPECT_EQ(ConvertErrorOf(text255), "'" + std::string(254, 'y'));
+  // A longer text is read as its first 255 characters.
+  EXPECT_EQ(ConvertErrorOf(std::string(1000, 'y')), "'" + std::string(254, 'y'));
+}
+
+TEST_F(TextToNumberTest, CharactersAreCodePointsNeverBytes) {
+  // A character outside ASCII is never part of a number.
+  for (const char* text : {"１", "1é", "\xC2\xA0" "1", "٣"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(ConvertErrorOf(text), std::string("'") + text + kSuffix);
+  }
+  // The cut of the message counts characters and never splits one.
+  std::string accents;
+  for (int i = 0; i < 300; ++i) accents += "é";
+  std::string expected = "'";
+  for (int i = 0; i < 254; ++i) expected += "é";
+  EXPECT_EQ(ConvertErrorOf(accents), expected);
+  // The 63 examined are characters too: with a two-byte mark, an x as the 63rd character
+  // is examined although it is the 64th byte.
+  DecimalMark = U'٫';
+  EXPECT_EQ(ExtendedHex(TextToNumber("1٫5")), "3FFFC000000000000000");
+  const std::string sixtyThree = "1٫" + std::string(60, '0') + "x";
+  EXPECT_EQ(ConvertErrorOf(sixtyThree), "'" + sixtyThree + kSuffix);
+}
+
+TEST_F(TextToNumberTest, IllFormedUtf8NeverCrashesNorMakesAnIllFormedMessage) {
+  struct Case {
+    std::string text;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"\xFF" "1", "\uFFFD1"},
+      {"1\xC3", "1\uFFFD"},          // a sequence cut short at the end
+      {"\xE2\x82", "\uFFFD\uFFFD"},  // two bytes of a three-byte sequence
+      {"\xC0\xAF", "\uFFFD\uFFFD"},  // an overlong encoding
+      {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},  // a surrogate
+      {std::string("1\0" "2", 3), std::string("1\0" "2", 3)},  // a zero character does not end the text
+  };
+  for (const auto& t : cases) {
+    EXPECT_EQ(ConvertErrorOf(t.text), "'" + t.shown + kSuffix);
+  }
+}
+
+TEST_F(TextToNumberTest, ScanNumberLeavesTheValueUnwrittenOnFailure) {
+  Extended value = 7.0L;
+  EXPECT_FALSE(ScanNumber(U"1x", value));
+  EXPECT_FALSE(ScanNumber("1e5000", value));
+  EXPECT_EQ(value, 7.0L);
+  EXPECT_TRUE(ScanNumber(U" +25 ", value));
+  EXPECT_EQ(value, 25.0L);
+  EXPECT_TRUE(ScanNumber("-.5e1", value));
+  EXPECT_EQ(value, -5.0L);
+}
+
+TEST_F(TextToNumberTest, ScalePowerOfTenFollowsItsFixedOrder) {
+  EXPECT_EQ(ExtendedHex(ScalePowerOfTen(1.0L, 33)), "406CC5371912364CE306");
+  EXPECT_EQ(ExtendedHex(ScalePowerOfTen(1.0L, 32)), "40699DC5ADA82B70B59E");
+  EXPECT_EQ(ExtendedHex(ScalePowerOfTen(3.0L, 0)), "4000C000000000000000");
+  EXPECT_EQ(ExtendedHex(ScalePowerOfTen(1500.0L, -3)), "3FFFC000000000000000");
+  EXPECT_EQ(ExtendedHex(ScalePowerOfTen(1.0L, 4932)), "7FFED72CB2A95C7EF6CD");
+}
+
+// The conversions run under settings of their own whatever the caller's, and put the
+// caller's control word and flags back exactly, on success and on failure.
+TEST_F(TextToNumberTest, TheCallersControlWordAndFlagsAreKept) {
+  struct CallerState {
+    std::uint16_t control;
+    const char* why;
+  };
+  const CallerState states[] = {
+      {0x037F, "the program's environment"},
+      {0x0F7F, "round toward zero"},
+      {0x027F, "53-bit precision, round to nearest"},
+      {0x087F, "round up"},
+      {0x0C72, "24-bit precision, round to nearest, three exceptions unmasked"},
+  };
+  const std::string texts[] = {"0.1", "1e4000", "x", "1e4933", "123456789012345678901234567"};
+  for (const auto& s : states) {
+    for (int flags = 0; flags < 3; ++flags) {
+      // A pending invalid flag under an unmasked invalid exception would trap the test itself.
+      if (flags == 2 && (s.control & 0x0001) == 0) continue;
+      for (const auto& text : texts) {
+        SCOPED_TRACE(std::string(s.why) + ", flags case " + std::to_string(flags) + ", '" + text + "'");
+        InitFloatEnvironment();
+        const std::string expected = ConvertErrorOf(text);
+        if (flags == 1) DivideExtended(1.0L, 3.0L);  // leaves the inexact flag
+        if (flags == 2) {
+          volatile Extended zero = 0.0L;
+          volatile Extended nan = zero / zero;  // leaves the invalid flag
+          (void)nan;
+        }
+        const std::uint16_t flagsBefore = ReadStatusWord() & 0x3F;
+        LoadControlWord(s.control);
+        const std::string result = ConvertErrorOf(text);
+        const std::uint16_t controlAfter = ReadControlWord();
+        const std::uint16_t flagsAfter = ReadStatusWord() & 0x3F;
+        InitFloatEnvironment();
+        EXPECT_EQ(result, expected);
+        EXPECT_EQ(controlAfter & 0x1F3F, s.control & 0x1F3F);
+        EXPECT_EQ(flagsAfter, flagsBefore);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velmora
