@@ -36,14 +36,17 @@ def check_centred(window, what):
     screen_w, screen_h = d.screen_size()
 
     def centred():
-        outer = d.outer_rect(window)
+        try:
+            outer = d.outer_rect(window)
+        except Failure:
+            return None  # caught between the frame's move and the client's: not settled yet
         want = (max(0, (screen_w - outer.width) // 2), max(0, (screen_h - outer.height) // 2))
         return (outer, want) if (outer.left, outer.top) == want else None
 
     try:
         outer, _ = d.wait_for(f"{what} centred", centred, timeout=3)
     except Failure:
-        outer = d.outer_rect(window)
+        outer = d.outer_rect(window)  # fails on its own if frame and extents still disagree
         raise Failure(f"{what} is not centred: outer frame {outer} on a {screen_w}x{screen_h} "
                       f"screen, expected its corner at {max(0, (screen_w - outer.width) // 2)},"
                       f"{max(0, (screen_h - outer.height) // 2)}")

@@ -13,6 +13,12 @@ trap x_session_stop EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
+# Under the sanitize preset: what the X libraries do that AddressSanitizer misreads is listed,
+# with the reason, in asan.supp.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+  export ASAN_OPTIONS="$ASAN_OPTIONS:suppressions=$here/asan.supp"
+fi
+
 x_session_start 1280x1024 wm
 echo "e2e: Xvfb on $DISPLAY with openbox"
 
