@@ -12,7 +12,7 @@ need_tool appstreamcli appstream
 need_tool file file
 
 make_scratch "$build"
-DESTDIR="$scratch/root" cmake --install "$build" --prefix /usr >"$scratch/install.log" 2>&1 \
+DESTDIR="$scratch/root" "${CMAKE:-cmake}" --install "$build" --prefix /usr >"$scratch/install.log" 2>&1 \
   || { cat "$scratch/install.log" >&2; fail "cmake --install failed"; }
 check_tree "$scratch/root/usr" "$@"
 echo "installed tree: $(files_under "$scratch/root/usr" | wc -l) files, all in place and valid"
