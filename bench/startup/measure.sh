@@ -4,10 +4,13 @@
 #
 #   bench/startup/measure.sh [-n RUNS] [-b BUILD_DIR]      (defaults: 10 runs, build/bench)
 #
-# Builds with the bench preset (Release). Both programs run under the same conditions: a bare
+# Builds with the bench preset (Release). All programs run under the same conditions: a bare
 # Xvfb 1280x1024 with no window manager (so no frame drawing is timed), the xcb platform, and no
-# session bus, so neither starts its accessibility bridge. Runs alternate between the two programs
-# after one warm-up run of each; the figures are medians.
+# session bus, so none starts an accessibility bridge. After one warm-up run of each, the programs
+# take turns, in an order that rotates every round; the figures are medians.
+#
+# A third program, the empty window with one label, is shown for reference: the first text a Qt
+# window draws initialises fontconfig and loads a font, which the empty window never does.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 runs=10
@@ -23,33 +26,34 @@ done
 cd "$root"
 bash scripts/setup.sh test
 cmake --preset bench -B "$build" >/dev/null
-cmake --build "$build" --target velmora startup_empty_window startup_paint_timer >/dev/null
+cmake --build "$build" --target velmora startup_empty_window startup_text_window startup_paint_timer >/dev/null
 timer=$build/bench/startup/startup_paint_timer
-floor=$build/bench/startup/startup_empty_window
-program=$build/src/app/velmora
+declare -A programs=(
+  [empty]=$build/bench/startup/startup_empty_window
+  [text]=$build/bench/startup/startup_text_window
+  [velmora]=$build/src/app/velmora
+)
+order=(empty text velmora)
 
 # shellcheck source=../../tests/e2e/x_session.sh
 source "$root/tests/e2e/x_session.sh"
-trap x_session_stop EXIT
+results=$(mktemp)
+trap 'x_session_stop; rm -f "$results"' EXIT
 x_session_start 1280x1024 nowm
 export QT_QPA_PLATFORM=xcb
 unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON DBUS_SESSION_BUS_ADDRESS
 
-results=$(mktemp)
-measure() {  # name program
+measure() {  # name
   local line
-  line=$("$timer" "$2") || { echo "measure.sh: $2 failed to start or paint" >&2; exit 1; }
+  line=$("$timer" "${programs[$1]}") || { echo "measure.sh: ${programs[$1]} did not paint" >&2; exit 1; }
   echo "$1 $line" >>"$results"
 }
-measure warmup "$floor"
-measure warmup "$program"
+for name in "${order[@]}"; do measure "$name"; done
 : >"$results"
 for ((i = 0; i < runs; i++)); do
-  if ((i % 2)); then
-    measure velmora "$program"; measure floor "$floor"
-  else
-    measure floor "$floor"; measure velmora "$program"
-  fi
+  for ((j = 0; j < ${#order[@]}; j++)); do
+    measure "${order[(i + j) % ${#order[@]}]}"
+  done
 done
 
 awk -v runs="$runs" '
@@ -59,19 +63,24 @@ awk -v runs="$runs" '
     for (i = 2; i <= n; i++) { t = v[i]; for (j = i - 1; j >= 1 && v[j] > t; j--) v[j + 1] = v[j]; v[j + 1] = t }
     return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
   }
+  function row(label, name,    p, r) {
+    p = median(name, "paint_ms"); r = median(name, "peak_rss_kb") / 1024
+    printf "  %-24s %9.1f ms %9.1f ms %9.1f MiB %8.2fx %8.2fx\n", label, median(name, "map_ms"), p, r,
+      p / floor_paint, r / floor_rss
+  }
   {
     c = ++count[$1]
     for (f = 2; f <= NF; f++) { split($f, kv, "="); data[$1, kv[1], c] = kv[2] }
   }
   END {
-    fm = median("floor", "map_ms"); fp = median("floor", "paint_ms"); fr = median("floor", "peak_rss_kb") / 1024
-    vm = median("velmora", "map_ms"); vp = median("velmora", "paint_ms"); vr = median("velmora", "peak_rss_kb") / 1024
+    floor_paint = median("empty", "paint_ms"); floor_rss = median("empty", "peak_rss_kb") / 1024
     printf "Start-up under Xvfb 1280x1024 (no window manager), median of %d runs each:\n\n", runs
-    printf "  %-18s %12s %12s %14s\n", "", "mapped", "first paint", "peak RSS"
-    printf "  %-18s %9.1f ms %9.1f ms %10.1f MiB\n", "empty Qt window", fm, fp, fr
-    printf "  %-18s %9.1f ms %9.1f ms %10.1f MiB\n", "velmora", vm, vp, vr
-    printf "  %-18s %12s %11.2fx %13.2fx\n", "velmora / empty", "", vp / fp, vr / fr
-    printf "\n  goal: first paint <= 1.25x (%s), peak memory <= 1.15x (%s)\n",
-      vp / fp <= 1.25 ? "met" : "missed", vr / fr <= 1.15 ? "met" : "missed"
+    printf "  %-24s %12s %12s %13s %9s %9s\n", "", "mapped", "first paint", "peak RSS", "paint/", "RSS/"
+    printf "  %-24s %12s %12s %13s %9s %9s\n", "", "", "", "", "floor", "floor"
+    row("empty Qt window (floor)", "empty")
+    row("window with one label", "text")
+    row("velmora", "velmora")
+    vp = median("velmora", "paint_ms") / floor_paint; vr = median("velmora", "peak_rss_kb") / 1024 / floor_rss
+    printf "\n  goal: first paint <= 1.25x the floor: %s (%.2fx); peak memory <= 1.15x: %s (%.2fx)\n",
+      vp <= 1.25 ? "met" : "missed", vp, vr <= 1.15 ? "met" : "missed", vr
   }' "$results"
-rm -f "$results"
