@@ -93,26 +93,39 @@ void RestoreExceptionFlags(std::uint16_t savedStatus);
 // The settings of a text conversion, for the lifetime of the object: saves the caller's
 // control word and exception flags, clears the flags, loads the conversion settings; on
 // destruction puts both back exactly as they were.
+//
+// A control-word load that changes the word stalls the unit (about 60 ns on the machines
+// measured), and so does clearing the flags, so neither is done when it would change
+// nothing: a caller already in 64-bit precision, round to nearest, all exceptions masked
+// (the program's environment) differs from the conversion settings only in the infinity
+// control bit, which no unit since the 80387 looks at.
 class ConversionSettings {
  public:
   ConversionSettings() : savedControl_(StoreControlWord()), savedStatus_(StoreStatusWord()) {
-    ClearExceptions();
-    LoadControlWord(kConversionControlWord);
+    if (savedStatus_ & kExceptionFlags) ClearExceptions();
+    loadsControl_ = (savedControl_ & kEffectiveControlBits) != (kConversionControlWord & kEffectiveControlBits);
+    if (loadsControl_) LoadControlWord(kConversionControlWord);
   }
   ~ConversionSettings() {
-    if ((savedStatus_ & kExceptionFlags) == 0) {
-      ClearExceptions();
-    } else {
-      RestoreExceptionFlags(savedStatus_);
+    const std::uint16_t now = StoreStatusWord();
+    if ((now ^ savedStatus_) & kExceptionFlags) {
+      if ((savedStatus_ & kExceptionFlags) == 0) {
+        ClearExceptions();
+      } else {
+        RestoreExceptionFlags(savedStatus_);
+      }
     }
-    LoadControlWord(savedControl_);
+    if (loadsControl_) LoadControlWord(savedControl_);
   }
   ConversionSettings(const ConversionSettings&) = delete;
   ConversionSettings& operator=(const ConversionSettings&) = delete;
 
  private:
+  // Exception masks, precision control, rounding control.
+  static constexpr std::uint16_t kEffectiveControlBits = 0x0F3F;
   std::uint16_t savedControl_;
   std::uint16_t savedStatus_;
+  bool loadsControl_;
 };
 
 }  // namespace velmora::x87

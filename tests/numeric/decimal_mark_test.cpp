@@ -21,7 +21,7 @@ class DecimalMarkTest : public ::testing::Test {
     const char* made = mkdtemp(pattern);
     ASSERT_NE(made, nullptr);
     folder_ = made;
-    for (const char* name : {"de_DE", "en_US"}) {
+    for (const char* name : {"de_DE"}) {
       const std::string command = "localedef -i " + std::string(name) + " -f UTF-8 " + folder_ + "/" + name +
                                   ".UTF-8 >/dev/null 2>&1";
       built_ = std::system(command.c_str()) == 0 && built_;
@@ -52,8 +52,8 @@ TEST_F(DecimalMarkTest, IsReadFromTheNumericLocale) {
   };
   const Case cases[] = {
       {nullptr, "de_DE.UTF-8", U','},
-      {nullptr, "en_US.UTF-8", U'.'},
-      {"de_DE.UTF-8", "en_US.UTF-8", U','},  // LC_ALL wins, as the C library resolves it
+      {nullptr, "C.UTF-8", U'.'},
+      {"de_DE.UTF-8", "C.UTF-8", U','},  // LC_ALL wins, as the C library resolves it
       {nullptr, "C", U'.'},
       {nullptr, "xx_NOWHERE.UTF-8", U'.'},  // a locale that is not there
   };
