@@ -1,0 +1,35 @@
+#include "app/project1.h"
+
+#include <exception>
+#include <memory>
+
+#include <QGuiApplication>
+#include <QIcon>
+
+#include "app/unit1.h"
+#include "app/unit2.h"
+#include "framework/application.h"
+#include "framework/error_report.h"
+#include "numeric/numeric.h"
+
+namespace velmora::app {
+
+int Project1(int& argc, char** argv) {
+  std::unique_ptr<framework::TApplication> application;
+  try {
+    InitFloatEnvironment();
+    ReadDecimalMark();
+    application = std::make_unique<framework::TApplication>(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.velmora.Velmora"));
+    application->SetIcon(QIcon(QStringLiteral(":/icons/mainicon.xpm")));
+    application->SetTitle(QStringLiteral("Velmora"));
+    application->CreateForm(Form1);
+    application->CreateForm(Form2);
+  } catch (...) {
+    return framework::ReportStartupFailure(std::current_exception(),
+                                           reinterpret_cast<const void*>(&Project1));
+  }
+  return application->Run();
+}
+
+}  // namespace velmora::app

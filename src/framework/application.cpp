@@ -1,0 +1,87 @@
+#include "framework/application.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMetaObject>
+
+#include "framework/error_report.h"
+#include "framework/form.h"
+#include "framework/startup_observer.h"
+
+namespace velmora::framework {
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication(int& argc, char** argv) {
+  if (QCoreApplication::instance() == nullptr) {
+    // The layouts are scaled by the program's own rule (screen pixels per inch and text
+    // height); the toolkit's scaling on top of it would scale twice.
+    if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING"))
+      qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    ownToolkit_ = std::make_unique<QApplication>(argc, argv);
+  }
+  // Closing the main form ends the program through Terminate, never by the toolkit's own
+  // count of open windows.
+  QGuiApplication::setQuitOnLastWindowClosed(false);
+  Application = this;
+  if (StartupObserver* observer = CurrentStartupObserver()) observer->ApplicationCreated();
+}
+
+TApplication::~TApplication() {
+  for (TForm* form : formOrder_) form->hide();
+  while (!forms_.empty()) {
+    forms_.pop_back();
+    forgetters_.back()();
+    forgetters_.pop_back();
+  }
+  formOrder_.clear();
+  mainForm_ = nullptr;
+  if (Application == this) Application = nullptr;
+}
+
+void TApplication::SetTitle(const QString& title) {
+  title_ = title;
+  QGuiApplication::setApplicationDisplayName(title);
+  if (StartupObserver* observer = CurrentStartupObserver()) observer->TitleSet(title);
+}
+
+void TApplication::SetIcon(const QIcon& icon) { QApplication::setWindowIcon(icon); }
+
+void TApplication::Adopt(std::unique_ptr<TForm> form, std::function<void()> forget) {
+  TForm* created = form.get();
+  forms_.push_back(std::move(form));
+  forgetters_.push_back(std::move(forget));
+  formOrder_.push_back(created);
+  if (mainForm_ == nullptr) mainForm_ = created;
+  created->Adopted(mainForm_ == created ? nullptr : mainForm_);
+  if (created->VisibleAtCreation()) created->Show();
+  if (StartupObserver* observer = CurrentStartupObserver()) observer->FormCreated(*created);
+}
+
+int TApplication::Run() {
+  if (mainForm_ != nullptr && !mainForm_->isVisible()) mainForm_->Show();
+  if (StartupObserver* observer = CurrentStartupObserver()) observer->LoopStarting();
+  const int exitCode = terminated_ ? 0 : QApplication::exec();
+  if (StartupObserver* observer = CurrentStartupObserver()) observer->LoopEnded(exitCode);
+  return exitCode;
+}
+
+void TApplication::Terminate() {
+  if (terminated_) return;
+  terminated_ = true;
+  QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); },
+                            Qt::QueuedConnection);
+}
+
+void TApplication::HandleException(std::exception_ptr error) noexcept {
+  try {
+    const ErrorDescription description = DescribeError(error);
+    ShowErrorReport(title_, description.message);
+  } catch (...) {
+    // The report itself failed (out of memory at the worst moment); the program goes on
+    // rather than unwinding through the toolkit.
+  }
+}
+
+}  // namespace velmora::framework

@@ -1,0 +1,119 @@
+#include "framework/dialog_keys.h"
+
+#include <algorithm>
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QShortcutEvent>
+#include <QWidget>
+
+#include "framework/form.h"
+
+namespace velmora::framework {
+
+DialogKeys::DialogKeys(QWidget* form) : QObject(form), form_(form) {}
+
+QChar DialogKeys::AcceleratorLetter(const QString& caption) {
+  for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+    if (caption.at(i) != QLatin1Char('&')) continue;
+    if (caption.at(i + 1) == QLatin1Char('&')) {
+      ++i;  // "&&" is a literal ampersand
+      continue;
+    }
+    return caption.at(i + 1);
+  }
+  return QChar();
+}
+
+bool DialogKeys::IsPanel(const QWidget* widget) {
+  return widget != nullptr && widget->metaObject() == &QFrame::staticMetaObject;
+}
+
+QList<QWidget*> DialogKeys::SiblingControls(const QWidget* control) {
+  QList<QWidget*> siblings;
+  const QWidget* parent = control->parentWidget();
+  if (parent == nullptr) return siblings;
+  for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (child->property(kTabOrderProperty).isValid()) siblings.append(child);
+  }
+  std::stable_sort(siblings.begin(), siblings.end(), [](const QWidget* a, const QWidget* b) {
+    return a->property(kTabOrderProperty).toInt() < b->property(kTabOrderProperty).toInt();
+  });
+  return siblings;
+}
+
+QPushButton* DialogKeys::ButtonForLetter(QChar letter) const {
+  const QChar wanted = letter.toCaseFolded();
+  for (QPushButton* button : form_->findChildren<QPushButton*>()) {
+    if (!button->isVisible() || !button->isEnabled()) continue;
+    const QChar own = AcceleratorLetter(button->text());
+    if (!own.isNull() && own.toCaseFolded() == wanted) return button;
+  }
+  return nullptr;
+}
+
+void DialogKeys::MoveFocusAmongSiblings(QWidget* from, bool forward) {
+  QList<QWidget*> candidates;
+  for (QWidget* sibling : SiblingControls(from)) {
+    if (sibling == from || (sibling->isVisible() && sibling->isEnabled()))
+      candidates.append(sibling);
+  }
+  const qsizetype count = candidates.size();
+  const qsizetype at = candidates.indexOf(from);
+  if (count < 2 || at < 0) return;
+  QWidget* target = candidates.at((at + (forward ? 1 : count - 1)) % count);
+  target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
+  QWidget* widget = qobject_cast<QWidget*>(watched);
+  if (widget == nullptr) return false;
+
+  if (event->type() == QEvent::Shortcut) {
+    // The toolkit would move the focus to the button first; pressing a button by its
+    // letter leaves the focus where it is.
+    auto* button = qobject_cast<QPushButton*>(widget);
+    auto* shortcut = static_cast<QShortcutEvent*>(event);
+    if (button == nullptr || shortcut->isAmbiguous()) return false;
+    if (button->isEnabled()) button->click();
+    return true;
+  }
+
+  if (event->type() != QEvent::KeyPress) return false;
+  auto* button = qobject_cast<QPushButton*>(widget);
+  if (button == nullptr && !IsPanel(widget)) return false;
+
+  auto* key = static_cast<QKeyEvent*>(event);
+  const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+
+  switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (button != nullptr && modifiers == Qt::NoModifier) {
+        button->click();
+        return true;
+      }
+      return false;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+      if (modifiers != Qt::NoModifier) return false;
+      MoveFocusAmongSiblings(widget, key->key() == Qt::Key_Right || key->key() == Qt::Key_Down);
+      return true;
+    default:
+      break;
+  }
+
+  if ((modifiers & ~Qt::ShiftModifier) != Qt::NoModifier) return false;
+  const QString text = key->text();
+  if (text.size() != 1 || !text.at(0).isLetterOrNumber()) return false;
+  if (QPushButton* target = ButtonForLetter(text.at(0))) {
+    target->click();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace velmora::framework

@@ -1,0 +1,267 @@
+#include "framework/form.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPalette>
+#include <QScreen>
+#include <QWindow>
+
+#include "framework/application.h"
+#include "framework/dialog_keys.h"
+#include "framework/scaling.h"
+#include "framework/window_font.h"
+
+namespace velmora::framework {
+namespace {
+
+// Margins seen on the last form that was shown with a real frame: a better first guess
+// for a window whose frame the window manager has not told yet.
+QMargins lastSeenFrameMargins;
+
+// The one-line height of an edit field beyond its text line: border and inner margin.
+constexpr int kEditExtraHeight = 9;
+
+void SortByTabOrder(QList<QWidget*>& controls) {
+  std::stable_sort(controls.begin(), controls.end(), [](const QWidget* a, const QWidget* b) {
+    return a->property(kTabOrderProperty).toInt() < b->property(kTabOrderProperty).toInt();
+  });
+}
+
+void AppendInTabOrder(const QWidget* parent, QList<QWidget*>& order) {
+  QList<QWidget*> controls;
+  for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (child->property(kTabOrderProperty).isValid()) controls.append(child);
+  }
+  SortByTabOrder(controls);
+  for (QWidget* control : controls) {
+    order.append(control);
+    AppendInTabOrder(control, order);
+  }
+}
+
+}  // namespace
+
+TForm::TForm(QWidget* parent) : QMainWindow(parent) {}
+
+TForm::~TForm() = default;
+
+QList<QWidget*> TForm::TabOrder() const {
+  QList<QWidget*> order;
+  if (centralWidget() != nullptr) AppendInTabOrder(centralWidget(), order);
+  return order;
+}
+
+void TForm::SetFlagsFor(QWidget* owner) {
+  Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (style_.minimizeButton) flags |= Qt::WindowMinimizeButtonHint;
+  flags |= (style_.staysOnTop && owner != nullptr) ? Qt::Tool : Qt::Window;
+  if (owner != nullptr) {
+    setParent(owner, flags);
+  } else {
+    setWindowFlags(flags);
+  }
+}
+
+void TForm::FinishLayout(const FormStyle& style) {
+  style_ = style;
+  designOuterSize_ = size();
+  SetFlagsFor(nullptr);
+
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, colours.color(QPalette::Active, QPalette::Button));
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    colours.setColor(role, Qt::black);
+  setPalette(colours);
+
+  // A field's selection shows only while the field has the focus: without the focus its
+  // window is inactive or the selection is gone.
+  for (QLineEdit* edit : findChildren<QLineEdit*>()) {
+    QPalette fieldColours = edit->palette();
+    fieldColours.setColor(QPalette::Inactive, QPalette::Highlight,
+                          fieldColours.color(QPalette::Inactive, QPalette::Base));
+    fieldColours.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                          fieldColours.color(QPalette::Inactive, QPalette::Text));
+    edit->setPalette(fieldColours);
+  }
+
+  if (centralWidget() != nullptr) {
+    for (QWidget* widget : centralWidget()->findChildren<QWidget*>()) {
+      if (widget->property(kTabOrderProperty).isValid() || qobject_cast<QLabel*>(widget) != nullptr)
+        designGeometry_.insert(widget, widget->geometry());
+    }
+  }
+
+  const QList<QWidget*> order = TabOrder();
+  for (qsizetype i = 0; i + 1 < order.size(); ++i) setTabOrder(order.at(i), order.at(i + 1));
+
+  dialogKeys_ = new DialogKeys(this);
+  installEventFilter(dialogKeys_);
+  for (QWidget* widget : findChildren<QWidget*>()) widget->installEventFilter(dialogKeys_);
+
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  ApplyScaling(screen != nullptr ? screen->logicalDotsPerInchY() : kDesignPixelsPerInch);
+}
+
+int TForm::TextHeight() const { return QFontMetrics(font()).height(); }
+
+void TForm::ApplyScaling(double pixelsPerInch) {
+  const QFont windowFont =
+      WindowFont(style_.boldFont, ScaledFontPixelSize(kDesignFontPixelSize, pixelsPerInch));
+  setFont(windowFont);
+  for (QMenu* menu : findChildren<QMenu*>()) menu->setFont(windowFont);
+
+  const QFontMetrics metrics(windowFont);
+  const int textHeight = metrics.height();
+  for (auto it = designGeometry_.cbegin(); it != designGeometry_.cend(); ++it) {
+    QRect geometry = ScaledRect(it.value(), textHeight);
+    if (auto* label = qobject_cast<QLabel*>(it.key())) {
+      // Labels are as wide as their text.
+      geometry.setWidth(metrics.horizontalAdvance(label->text()));
+    } else if (qobject_cast<QLineEdit*>(it.key()) != nullptr) {
+      geometry.setHeight(textHeight + kEditExtraHeight);
+    }
+    it.key()->setGeometry(geometry);
+  }
+}
+
+void TForm::Adopted(TForm* mainForm) {
+  if (style_.staysOnTop && mainForm != nullptr) SetFlagsFor(mainForm);
+}
+
+QMargins TForm::CurrentFrameMargins() const {
+  const QWindow* window = windowHandle();
+  const QMargins margins = window != nullptr ? window->frameMargins() : QMargins();
+  return margins.isNull() ? lastSeenFrameMargins : margins;
+}
+
+void TForm::ApplyOuterSize(const QMargins& margins) {
+  resize(std::max(1, designOuterSize_.width() - margins.left() - margins.right()),
+         std::max(1, designOuterSize_.height() - margins.top() - margins.bottom()));
+  const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+  const QRect area = screen != nullptr ? screen->geometry() : QRect(0, 0, 0, 0);
+  const int left = std::max(0, (area.width() - designOuterSize_.width()) / 2);
+  const int top = std::max(0, (area.height() - designOuterSize_.height()) / 2);
+  intendedFramePosition_ = QPoint(area.x() + left, area.y() + top);
+  move(intendedFramePosition_);
+}
+
+bool TForm::FrameAsIntended() const {
+  return frameGeometry() == QRect(intendedFramePosition_, designOuterSize_);
+}
+
+void TForm::PlaceAtFirstShowing() {
+  winId();  // the native window, so its frame can be asked for
+  ApplyOuterSize(CurrentFrameMargins());
+  placed_ = true;
+  settlingPlacement_ = true;
+}
+
+void TForm::GiveFirstFocus() {
+  const QList<QWidget*> order = TabOrder();
+  auto canTakeFocus = [](const QWidget* control) {
+    return control->isVisible() && control->isEnabled() && control->focusPolicy() != Qt::NoFocus;
+  };
+  for (QWidget* control : order) {
+    if (canTakeFocus(control) && (control->focusPolicy() & Qt::TabFocus) != 0) {
+      control->setFocus(Qt::ActiveWindowFocusReason);
+      return;
+    }
+  }
+  for (QWidget* control : order) {
+    if (canTakeFocus(control)) {
+      control->setFocus(Qt::ActiveWindowFocusReason);
+      return;
+    }
+  }
+}
+
+void TForm::Show() {
+  if (!isVisible()) {
+    if (!placed_) PlaceAtFirstShowing();
+    // Whatever show state the program was launched with, a form opens normal.
+    showNormal();
+  }
+  raise();
+  activateWindow();
+  if (focusWidget() == nullptr) GiveFirstFocus();
+}
+
+bool TForm::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::WindowActivate:
+      if (settlingPlacement_ && windowHandle() != nullptr) {
+        // The window manager tells the frame only once the window is mapped, so the first
+        // placement was made on a guess. Correct it once, while the window is new.
+        const QMargins margins = windowHandle()->frameMargins();
+        if (!margins.isNull()) {
+          lastSeenFrameMargins = margins;
+          if (!FrameAsIntended()) {
+            ApplyOuterSize(margins);
+            settlingPlacement_ = false;
+          } else if (event->type() == QEvent::WindowActivate) {
+            settlingPlacement_ = false;
+          }
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  return QMainWindow::event(event);
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+  event->accept();
+  if (Application != nullptr && Application->MainForm() == this) Application->Terminate();
+}
+
+void TForm::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange || Application == nullptr) return;
+  TForm* mainForm = Application->MainForm();
+  // Some window managers draw a maximize button whatever the window asks for; a form
+  // has none, so it stays normal all the same.
+  if (isMaximized() || isFullScreen()) {
+    QMetaObject::invokeMethod(this, [this] { setWindowState(Qt::WindowNoState); },
+                              Qt::QueuedConnection);
+    return;
+  }
+  if (mainForm != this) return;
+  // Minimizing the main form minimizes the program: its other windows go with it and
+  // come back with it. A window manager that does this itself for owned windows finds
+  // them already in the state asked for.
+  if (isMinimized()) {
+    for (TForm* form : Application->Forms()) {
+      if (form == this || !form->isVisible()) continue;
+      form->minimizedWithProgram_ = true;
+      form->setWindowState(form->windowState() | Qt::WindowMinimized);
+    }
+  } else {
+    for (TForm* form : Application->Forms()) {
+      if (form == this || !form->minimizedWithProgram_) continue;
+      form->minimizedWithProgram_ = false;
+      form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
+    }
+  }
+}
+
+void TForm::hideEvent(QHideEvent* event) {
+  QMainWindow::hideEvent(event);
+  if (Application == nullptr || Application->Terminated()) return;
+  TForm* mainForm = Application->MainForm();
+  if (mainForm != nullptr && mainForm != this && mainForm->isVisible() && isActiveWindow())
+    mainForm->activateWindow();
+}
+
+}  // namespace velmora::framework

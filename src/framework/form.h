@@ -1,0 +1,85 @@
+// The form base: a window built from a stored layout, placed at the centre of the screen
+// at its first showing, scaled to the screen and font it meets, and answering the
+// keyboard as the program's windows do.
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <QMargins>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+
+namespace velmora::framework {
+
+class DialogKeys;
+
+// The dynamic property that carries a control's tab-order number in a layout. A widget
+// without it is no control of its own (a label, the client area).
+inline constexpr char kTabOrderProperty[] = "tabOrder";
+
+struct FormStyle {
+  bool boldFont = true;
+  bool minimizeButton = true;
+  // Kept above the main form while the program is active: an owned tool window.
+  bool staysOnTop = false;
+  bool visibleAtCreation = false;
+};
+
+class TForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TForm(QWidget* parent = nullptr);
+  ~TForm() override;
+
+  // Makes the form visible if it is hidden (centred at its first showing, afterwards
+  // where it was left), in its normal state, then brings it to the front and activates it.
+  void Show();
+
+  bool VisibleAtCreation() const { return style_.visibleAtCreation; }
+  const FormStyle& Style() const { return style_; }
+
+  // The outer size of the layout, frame and caption included.
+  QSize DesignOuterSize() const { return designOuterSize_; }
+
+  // Every control in tab order: a control is followed by its own controls.
+  QList<QWidget*> TabOrder() const;
+
+  // Lays the controls out again for a screen of the given pixels per inch.
+  void ApplyScaling(double pixelsPerInch);
+
+  // The text height of the window font as it is now.
+  int TextHeight() const;
+
+  // Called by the application object once the form is its own.
+  void Adopted(TForm* mainForm);
+
+ protected:
+  // Called by a derived form once its layout is built.
+  void FinishLayout(const FormStyle& style);
+
+  bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  void PlaceAtFirstShowing();
+  void ApplyOuterSize(const QMargins& margins);
+  bool FrameAsIntended() const;
+  QMargins CurrentFrameMargins() const;
+  void GiveFirstFocus();
+  void SetFlagsFor(QWidget* owner);
+
+  FormStyle style_;
+  QSize designOuterSize_;
+  QHash<QWidget*, QRect> designGeometry_;
+  DialogKeys* dialogKeys_ = nullptr;
+  QPoint intendedFramePosition_;
+  bool placed_ = false;
+  bool settlingPlacement_ = false;
+  bool minimizedWithProgram_ = false;
+};
+
+}  // namespace velmora::framework

@@ -1,0 +1,24 @@
+#include "framework/scaling.h"
+
+#include <cmath>
+
+namespace velmora::framework {
+
+int RoundHalfAwayFromZero(double value) { return static_cast<int>(std::round(value)); }
+
+int ScaledFontPixelSize(int designPixelSize, double pixelsPerInch) {
+  if (pixelsPerInch == kDesignPixelsPerInch) return designPixelSize;
+  return RoundHalfAwayFromZero(designPixelSize * pixelsPerInch / kDesignPixelsPerInch);
+}
+
+QRect ScaledRect(const QRect& design, int textHeight, int designTextHeight) {
+  if (textHeight == designTextHeight) return design;
+  const double ratio = static_cast<double>(textHeight) / designTextHeight;
+  const int left = RoundHalfAwayFromZero(design.left() * ratio);
+  const int top = RoundHalfAwayFromZero(design.top() * ratio);
+  const int right = RoundHalfAwayFromZero((design.left() + design.width()) * ratio);
+  const int bottom = RoundHalfAwayFromZero((design.top() + design.height()) * ratio);
+  return QRect(left, top, right - left, bottom - top);
+}
+
+}  // namespace velmora::framework

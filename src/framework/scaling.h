@@ -1,0 +1,29 @@
+// The scaling of a stored layout to the screen and the font it meets.
+//
+// A layout is drawn for 96 pixels per inch and for a window font whose line of text is
+// kDesignTextHeight pixels high. On another screen the font's pixel size is first scaled
+// by the screen's pixels per inch; then, if a line of the resulting font is not
+// kDesignTextHeight high, every control's edges are scaled by the ratio of the two
+// heights. The window's own outer size is not scaled.
+#pragma once
+
+#include <QRect>
+
+namespace velmora::framework {
+
+constexpr double kDesignPixelsPerInch = 96.0;
+
+// A line of Liberation Sans at 13 pixels, the face the layouts are kept for, is 15
+// pixels high here; the layouts' own figures assume that line.
+constexpr int kDesignTextHeight = 15;
+
+// Halves go away from zero, as the layouts' figures were always rounded.
+int RoundHalfAwayFromZero(double value);
+
+int ScaledFontPixelSize(int designPixelSize, double pixelsPerInch);
+
+// Scales the left, top, right and bottom edges, each rounded on its own, so neighbouring
+// controls stay flush.
+QRect ScaledRect(const QRect& design, int textHeight, int designTextHeight = kDesignTextHeight);
+
+}  // namespace velmora::framework
