@@ -225,6 +225,14 @@ def field(app, name):
     return accessible_named(app, name, TEXT_ROLES)
 
 
+def descendants_with_role(node, role):
+    return [n for n in _descendants(node) if n.get_role() == role]
+
+
+def has_focus(node):
+    return node.get_state_set().contains(Atspi.StateType.FOCUSED)
+
+
 def text_of(node):
     return Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node))
 

@@ -142,11 +142,14 @@ def run_checks(process):
                        lambda: (lambda t: t if any(message in s for s in t) else None)(
                            d.all_text_under(dialog)), timeout=5)
     step(f"error box says {[t for t in texts if message in t][0]!r}")
+    buttons = [b.get_name() for b in d.descendants_with_role(dialog, d.Atspi.Role.PUSH_BUTTON)]
+    check(buttons == ["OK"], f"the error box should have one button, OK; it has {buttons}")
     d.key("Return")
     d.wait_for("the error box to close", lambda: d.find_window(pid, MAIN_TITLE, {form1}) is None)
     wait_active(form1, "the main window after the error box")
     wait_for_texts(app, {"A": "abc", "X1": "2", "X2": "1"}, "fields kept after the error")
-    step("box closed, main window active again, results unchanged")
+    d.wait_for("the focus back in A", lambda: d.has_focus(d.field(app, "A")), timeout=5)
+    step("box closed, main window active again with the focus in A, results unchanged")
 
     step("Alt+H, H")
     d.key("alt+h")
