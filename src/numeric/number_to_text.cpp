@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "numeric/decimal_mark.h"
+#include "numeric/exact_rounding.h"
 #include "numeric/text_to_number.h"
 #include "numeric/utf8.h"
 #include "numeric/x87.h"
@@ -14,6 +15,7 @@ namespace {
 constexpr int kShownDigits = 15;
 constexpr int kGeneratedDigits = 18;
 constexpr Extended kScaledBound = 1e18L;  // exact in extended
+constexpr std::uint64_t kScaledBoundInteger = 1000000000000000000ull;
 
 // An integral extended value from 0 to below 2^64 as an integer, from its bits.
 std::uint64_t IntegerFromExact(Extended v) {
@@ -30,33 +32,61 @@ void WriteDigits(std::uint64_t value, char* out, int count) {
   }
 }
 
-DecimalForm MakeDecimalFormFinite(const ExtendedFields& fields) {
+// Steps 4 to 7 of the method without the unit, for the scalings six-byte values need
+// (10^-20 to 10^56): the same roundings in integer arithmetic, bit for bit.
+bool ScaleExactly(const ExtendedFields& fields, int& exponent, std::uint64_t& scaled) {
+  const int k = kGeneratedDigits - exponent;
+  if (k < -20 || k > exact::kLargestTabledPower) return false;
+  const int valueExponent = fields.BiasedExponent - kExtendedBias - 63;
+  const exact::Binary power = exact::ScaledPowerOfTen(k < 0 ? -k : k);
+  exact::Binary s = k >= 0 ? exact::RoundProduct(fields.Significand, power.Significand)
+                           : exact::RoundQuotient(fields.Significand, power.Significand);
+  s.Exponent += valueExponent + (k >= 0 ? power.Exponent : -power.Exponent);
+  std::uint64_t integer;
+  if (!exact::RoundToInteger(s, integer)) return false;
+  int corrected = exponent;
+  if (integer >= kScaledBoundInteger) {
+    if (!exact::RoundToInteger(exact::RoundQuotient(integer, 10), integer)) return false;
+    ++corrected;
+  }
+  if (integer >= kScaledBoundInteger) return false;
+  exponent = corrected;
+  scaled = integer;
+  return true;
+}
+
+// Steps 4 to 7 on the unit, for every other value.
+std::uint64_t ScaleOnTheUnit(Extended magnitude, int& exponent) {
+  const x87::ConversionSettings settings;
+  Extended scaled = x87::RoundToInteger(ScalePowerOfTen(magnitude, kGeneratedDigits - exponent));
+  if (scaled >= kScaledBound) {
+    scaled = x87::Divide(scaled, 10.0L);
+    ++exponent;
+  }
+  scaled = x87::RoundToInteger(scaled);
+  // Six-byte values always land below 10^18 here; wider extended values may need one
+  // more step, which keeps the digit string its fixed width.
+  if (scaled >= kScaledBound) {
+    scaled = x87::RoundToInteger(x87::Divide(scaled, 10.0L));
+    ++exponent;
+  }
+  return IntegerFromExact(scaled);
+}
+
+DecimalForm DigitsOf(const ExtendedFields& fields, bool onTheUnit) {
   DecimalForm form;
   form.Negative = fields.Negative;
-  const Extended magnitude = JoinExtended({false, fields.BiasedExponent, fields.Significand});
 
   // First guess of the decimal exponent from the binary one: floor(e · log10 2) + 1, with
   // 1233/4096 standing for log10 2. It is the true exponent or one less.
   const int e = fields.BiasedExponent - kExtendedBias;
   int exponent = ((e * 1233) >> 12) + 1;
 
+  std::uint64_t scaled;
+  if (onTheUnit || !ScaleExactly(fields, exponent, scaled))
+    scaled = ScaleOnTheUnit(JoinExtended({false, fields.BiasedExponent, fields.Significand}), exponent);
   char digits[kGeneratedDigits];
-  {
-    const x87::ConversionSettings settings;
-    Extended scaled = x87::RoundToInteger(ScalePowerOfTen(magnitude, kGeneratedDigits - exponent));
-    if (scaled >= kScaledBound) {
-      scaled = x87::Divide(scaled, 10.0L);
-      ++exponent;
-    }
-    scaled = x87::RoundToInteger(scaled);
-    // Six-byte values always land below 10^18 here; wider extended values may need one
-    // more step, which keeps the digit string its fixed width.
-    if (scaled >= kScaledBound) {
-      scaled = x87::RoundToInteger(x87::Divide(scaled, 10.0L));
-      ++exponent;
-    }
-    WriteDigits(IntegerFromExact(scaled), digits, kGeneratedDigits);
-  }
+  WriteDigits(scaled, digits, kGeneratedDigits);
 
   // Leading zeros appear only for extended values far outside the six-byte range.
   int first = 0;
@@ -150,8 +180,17 @@ DecimalForm MakeDecimalForm(Extended value) {
   // their integer bit have no digits either.
   if (fields.BiasedExponent == 0 || fields.BiasedExponent == 0x7FFF || (fields.Significand >> 63) == 0)
     return DecimalForm{};
-  return MakeDecimalFormFinite(fields);
+  return DigitsOf(fields, false);
 }
+
+namespace detail {
+DecimalForm MakeDecimalFormOnTheUnit(Extended value) {
+  const ExtendedFields fields = SplitExtended(value);
+  if (fields.BiasedExponent == 0 || fields.BiasedExponent == 0x7FFF || (fields.Significand >> 63) == 0)
+    return DecimalForm{};
+  return DigitsOf(fields, true);
+}
+}  // namespace detail
 
 std::string FormatGeneral(const DecimalForm& form, char32_t mark) {
   char buffer[kMaxGeneralText];

@@ -30,3 +30,9 @@ std::string FormatGeneral(const DecimalForm& form, char32_t mark);
 std::string NumberToText(Extended value);
 
 }  // namespace velmora
+
+namespace velmora::detail {
+// The digit method carried out wholly on the x87 unit: the reference that the integer
+// arithmetic used for six-byte values is checked against.
+DecimalForm MakeDecimalFormOnTheUnit(Extended value);
+}  // namespace velmora::detail

@@ -5,6 +5,7 @@
 
 #include "numeric/decimal_mark.h"
 #include "numeric/errors.h"
+#include "numeric/exact_rounding.h"
 #include "numeric/utf8.h"
 #include "numeric/x87.h"
 
@@ -17,73 +18,95 @@ constexpr std::size_t kShortTextLimit = 255;
 
 inline bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
-// An integer below 2^64 as an extended value, built from its bits so that no precision or
-// rounding setting of the unit can touch it.
-Extended ExactFromInteger(std::uint64_t m) {
-  if (m == 0) return 0.0L;
-  const int shift = __builtin_clzll(m);
-  return JoinExtended({.Negative = false,
-                       .BiasedExponent = static_cast<std::uint16_t>(kExtendedBias + 63 - shift),
-                       .Significand = m << shift});
-}
-
-// The mantissa accumulator M ← round(round(M × 10) + d). While the digits read form a
-// number below 2^64 every step is exact, so they are gathered as an integer; the first digit
-// that would leave that range moves the accumulator to extended arithmetic, digit by digit.
-class Accumulator {
- public:
-  void TakeDigit(unsigned d) {
-    if (!extended_) {
-      if (integer_ <= (std::numeric_limits<std::uint64_t>::max() - d) / 10) {
-        integer_ = integer_ * 10 + d;
-        return;
-      }
-      value_ = ExactFromInteger(integer_);
-      extended_ = true;
-    }
-    value_ = x87::Add(x87::Multiply(value_, 10.0L), static_cast<Extended>(d));
-  }
-  Extended Value() const { return extended_ ? value_ : ExactFromInteger(integer_); }
-
- private:
-  std::uint64_t integer_ = 0;
-  Extended value_ = 0.0L;
-  bool extended_ = false;
+// What the scan reads of a text, before any arithmetic.
+struct ScannedNumber {
+  bool Negative;
+  const char32_t* IntegerDigits;
+  int IntegerCount;
+  const char32_t* FractionDigits;
+  int FractionCount;  // F: digits after the decimal mark, trailing zeros included
+  int Exponent;       // X: at most 4999 in magnitude
 };
 
-bool Scan(const char32_t* c, Extended& value) {
+// The form of a number: spaces, an optional sign, digits with at most one decimal mark
+// (at least one digit or the mark), an optional exponent, spaces, and the end.
+bool ReadForm(const char32_t* c, ScannedNumber& n) {
   const char32_t mark = DecimalMark;
   std::size_t i = 0;
   while (c[i] == U' ') ++i;
   const char32_t sign = c[i];
   if (sign == U'+' || sign == U'-') ++i;
+  n.Negative = sign == U'-';
   const std::size_t mantissaStart = i;
 
-  Accumulator m;
-  for (; IsDigit(c[i]); ++i) m.TakeDigit(static_cast<unsigned>(c[i] - U'0'));
-  int fractionDigits = 0;
+  n.IntegerDigits = c + i;
+  while (IsDigit(c[i])) ++i;
+  n.IntegerCount = static_cast<int>(c + i - n.IntegerDigits);
+  n.FractionDigits = c + i;
+  n.FractionCount = 0;
   if (c[i] == mark && mark != 0) {
-    ++i;
-    for (; IsDigit(c[i]); ++i, ++fractionDigits) m.TakeDigit(static_cast<unsigned>(c[i] - U'0'));
+    n.FractionDigits = c + ++i;
+    while (IsDigit(c[i])) ++i;
+    n.FractionCount = static_cast<int>(c + i - n.FractionDigits);
   }
   if (i == mantissaStart) return false;
 
-  int exponent = 0;
+  n.Exponent = 0;
   if (c[i] == U'E' || c[i] == U'e') {
     ++i;
     char32_t exponentSign = 0;
     if (c[i] == U'+' || c[i] == U'-') exponentSign = c[i++];
     while (IsDigit(c[i])) {
-      exponent = exponent * 10 + static_cast<int>(c[i++] - U'0');
-      if (exponent >= 500) break;  // a further digit would pass 4999: the text is not a number
+      n.Exponent = n.Exponent * 10 + static_cast<int>(c[i++] - U'0');
+      if (n.Exponent >= 500) break;  // a further digit would pass 4999: the text is not a number
     }
-    if (exponentSign == U'-') exponent = -exponent;
+    if (exponentSign == U'-') n.Exponent = -n.Exponent;
   }
   while (c[i] == U' ') ++i;
-  if (c[i] != 0) return false;
+  return c[i] == 0;
+}
 
-  Extended result = ScalePowerOfTen(m.Value(), exponent - fractionDigits);
-  if (sign == U'-') result = -result;
+// Gathers the mantissa digits as an integer while they form a number below 2^64, where
+// every step M ← round(round(M × 10) + d) is exact.
+bool GatherExactly(const ScannedNumber& n, std::uint64_t& m) {
+  m = 0;
+  const auto take = [&m](const char32_t* digits, int count) {
+    for (int k = 0; k < count; ++k) {
+      const unsigned d = static_cast<unsigned>(digits[k] - U'0');
+      if (m > (std::numeric_limits<std::uint64_t>::max() - d) / 10) return false;
+      m = m * 10 + d;
+    }
+    return true;
+  };
+  return take(n.IntegerDigits, n.IntegerCount) && take(n.FractionDigits, n.FractionCount);
+}
+
+// The common case without the unit: a mantissa below 2^64 scaled by at most 10^19, where
+// the power is exact and the scaling is one rounded product or quotient.
+bool ScaleExactly(std::uint64_t m, int e, bool negative, Extended& value) {
+  if (e < -19 || e > 19) return false;
+  if (m == 0 || e == 0) {
+    value = exact::FromInteger(m, negative);
+    return true;
+  }
+  const std::uint64_t power = exact::IntegerPowerOfTen(e < 0 ? -e : e);
+  value = exact::ToExtended(e > 0 ? exact::RoundProduct(m, power) : exact::RoundQuotient(m, power), negative);
+  return true;
+}
+
+// Every other number, digit by digit on the unit under the conversion settings.
+bool ScanOnTheUnit(const ScannedNumber& n, Extended& value) {
+  const x87::ConversionSettings settings;
+  Extended m = 0.0L;
+  const auto take = [&m](const char32_t* digits, int count) {
+    for (int k = 0; k < count; ++k)
+      m = x87::Add(x87::Multiply(m, 10.0L), static_cast<Extended>(digits[k] - U'0'));
+  };
+  take(n.IntegerDigits, n.IntegerCount);
+  take(n.FractionDigits, n.FractionCount);
+  Extended result = ScalePowerOfTen(m, n.Exponent - n.FractionCount);
+  if (n.Negative) result = -result;
+  // A result beyond the extended range reads as infinity: not a number.
   if (x87::StoreStatusWord() & (x87::kInvalidFlag | x87::kOverflowFlag)) return false;
   value = result;
   return true;
@@ -92,8 +115,11 @@ bool Scan(const char32_t* c, Extended& value) {
 }  // namespace
 
 bool ScanNumber(const char32_t* chars, Extended& value) {
-  const x87::ConversionSettings settings;
-  return Scan(chars, value);
+  ScannedNumber n;
+  if (!ReadForm(chars, n)) return false;
+  std::uint64_t m;
+  if (GatherExactly(n, m) && ScaleExactly(m, n.Exponent - n.FractionCount, n.Negative, value)) return true;
+  return ScanOnTheUnit(n, value);
 }
 
 bool ScanNumber(const char* chars, Extended& value) {

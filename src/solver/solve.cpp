@@ -2,6 +2,7 @@
 
 #include "numeric/numeric.h"
 #include "numeric/utf8.h"
+#include "numeric/x87.h"
 
 namespace velmora {
 
@@ -36,26 +37,34 @@ void Solve(SolverState& state, std::string_view a, std::string_view b, std::stri
   state.B = ExtendedToSixByte(TextToNumber(state.BText));
   state.C = ExtendedToSixByte(TextToNumber(state.CText));
 
-  // Only a fault of this command may end it, never a flag left by earlier work.
-  ClearFloatFlags();
+  // Only a fault of this command may end it, never a flag left pending by other code.
+  // (Clearing flags stalls the unit, so it is done only when there is one to clear.)
+  if (ReadStatusWord() & kFaultFlags) ClearFloatFlags();
   const Extended A = SixByteToExtended(state.A);
   const Extended B = SixByteToExtended(state.B);
   const Extended C = SixByteToExtended(state.C);
 
   // X1 with +√d. X2 repeats the same operations on the same stored values, so its n, r and
   // v are bit for bit those of X1 and are taken from there.
-  const Extended n = SubtractExtended(kZero, B);
-  const Extended s = MultiplyExtended(B, B);
-  const Extended q = MultiplyExtended(MultiplyExtended(A, kFour), C);
-  const Extended d = SubtractExtended(s, q);
-  const Extended r = SquareRootExtended(d);
-  const Extended u1 = AddExtended(r, n);
-  const Extended v = MultiplyExtended(A, kTwo);
-  const Extended x1 = DivideExtended(u1, v);
+  //
+  // The status is tested once before each store rather than after every operation: the
+  // flags are sticky, nothing is stored in between, and with finite six-byte operands the
+  // only faults are the square root of a negative d and the division, whose NaN from an
+  // earlier fault raises nothing further. So the test names the first fault, as one after
+  // each operation would, and nothing computed after it is stored.
+  const Extended n = x87::Subtract(kZero, B);
+  const Extended s = x87::Multiply(B, B);
+  const Extended q = x87::Multiply(x87::Multiply(A, kFour), C);
+  const Extended r = x87::SquareRoot(x87::Subtract(s, q));
+  const Extended u1 = x87::Add(r, n);
+  const Extended v = x87::Multiply(A, kTwo);
+  const Extended x1 = x87::Divide(u1, v);
+  RaiseFaultFromStatus(x87::StoreStatusWord());
   state.X1 = ExtendedToSixByte(x1);
 
-  const Extended u2 = SubtractExtended(n, r);
-  const Extended x2 = DivideExtended(u2, v);
+  const Extended u2 = x87::Subtract(n, r);
+  const Extended x2 = x87::Divide(u2, v);
+  RaiseFaultFromStatus(x87::StoreStatusWord());
   state.X2 = ExtendedToSixByte(x2);
 
   // A root whose sum cancelled is taken from the product of the roots, C / A, instead:
