@@ -10,6 +10,9 @@
  *
  * The first paint is the first Damage event on a mapped window of the program: drawing by the
  * program into the window after it is mapped (a window manager's frame would be another window).
+ * The X server's own fill of a window background would count too, but Qt creates its windows
+ * with no background: a Qt window whose paint event sleeps 200 ms shows its first paint 200 ms
+ * after the map.
  * After it, the program runs MS more milliseconds (default 300) so start-up work that follows the
  * first frame counts in its memory, and is then ended with SIGTERM.
  */
