@@ -89,9 +89,11 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const auto& run : runs) {
+      // With repetitions, the median stands for the benchmark.
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
       const auto items = run.counters.find("items_per_second");
       if (items != run.counters.end() && items->second.value > 0)
-        nsPerItem_[run.benchmark_name()] = 1e9 / items->second.value;
+        nsPerItem_[run.run_name.function_name] = 1e9 / items->second.value;
     }
   }
   void PrintSummary() const {

@@ -69,14 +69,14 @@ bool RoundToInteger(Binary value, std::uint64_t& integer) {
   return true;
 }
 
-Extended FromInteger(std::uint64_t m, bool negative) {
-  if (m == 0) return JoinExtended({negative, 0, 0});
+ExtendedFields IntegerFields(std::uint64_t m, bool negative) {
+  if (m == 0) return {negative, 0, 0};
   const int shift = __builtin_clzll(m);
-  return JoinExtended({negative, static_cast<std::uint16_t>(kExtendedBias + 63 - shift), m << shift});
+  return {negative, static_cast<std::uint16_t>(kExtendedBias + 63 - shift), m << shift};
 }
 
-Extended ToExtended(Binary value, bool negative) {
-  return JoinExtended({negative, static_cast<std::uint16_t>(kExtendedBias + 63 + value.Exponent), value.Significand});
+ExtendedFields BinaryFields(Binary value, bool negative) {
+  return {negative, static_cast<std::uint16_t>(kExtendedBias + 63 + value.Exponent), value.Significand};
 }
 
 namespace {
@@ -146,9 +146,16 @@ constexpr std::array<Binary, kLargestTabledPower + 1> kScaledPowers = {{
 Binary ScaledPowerOfTen(int k) { return kScaledPowers[static_cast<std::size_t>(k)]; }
 
 std::uint64_t IntegerPowerOfTen(int k) {
-  std::uint64_t p = 1;
-  while (k-- > 0) p *= 10;
-  return p;
+  static constexpr std::array<std::uint64_t, 20> kPowers = [] {
+    std::array<std::uint64_t, 20> powers{};
+    std::uint64_t p = 1;
+    for (auto& power : powers) {
+      power = p;
+      p *= 10;
+    }
+    return powers;
+  }();
+  return kPowers[static_cast<std::size_t>(k)];
 }
 
 }  // namespace velmora::exact

@@ -25,10 +25,12 @@ Binary RoundQuotient(std::uint64_t n, std::uint64_t d);
 bool RoundToInteger(Binary value, std::uint64_t& integer);
 
 // An integer below 2^64 as an extended value, exact.
-Extended FromInteger(std::uint64_t m, bool negative = false);
+ExtendedFields IntegerFields(std::uint64_t m, bool negative = false);
+inline Extended FromInteger(std::uint64_t m, bool negative = false) { return JoinExtended(IntegerFields(m, negative)); }
 
 // A value of the normal extended range.
-Extended ToExtended(Binary value, bool negative = false);
+ExtendedFields BinaryFields(Binary value, bool negative = false);
+inline Extended ToExtended(Binary value, bool negative = false) { return JoinExtended(BinaryFields(value, negative)); }
 
 // The powers of ten as the scaling builds them, 10^0 to 10^56: exact up to 10^27, then
 // carrying the roundings of the products by the tabled powers.

@@ -25,10 +25,17 @@ std::uint64_t IntegerFromExact(Extended v) {
   return e >= 63 ? f.Significand : f.Significand >> (63 - e);
 }
 
-void WriteDigits(std::uint64_t value, char* out, int count) {
-  for (int i = count - 1; i >= 0; --i) {
-    out[i] = static_cast<char>('0' + value % 10);
-    value /= 10;
+// Writes the 18 digits of value (below 10^18), leading zeros included, two at a time.
+void WriteDigits(std::uint64_t value, char* out) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  for (int i = kGeneratedDigits - 2; i >= 0; i -= 2) {
+    const auto pair = static_cast<std::size_t>(value % 100) * 2;
+    value /= 100;
+    out[i] = kPairs[pair];
+    out[i + 1] = kPairs[pair + 1];
   }
 }
 
@@ -86,7 +93,7 @@ DecimalForm DigitsOf(const ExtendedFields& fields, bool onTheUnit) {
   if (onTheUnit || !ScaleExactly(fields, exponent, scaled))
     scaled = ScaleOnTheUnit(JoinExtended({false, fields.BiasedExponent, fields.Significand}), exponent);
   char digits[kGeneratedDigits];
-  WriteDigits(scaled, digits, kGeneratedDigits);
+  WriteDigits(scaled, digits);
 
   // Leading zeros appear only for extended values far outside the six-byte range.
   int first = 0;
@@ -173,8 +180,9 @@ std::size_t FormatGeneralTo(const DecimalForm& form, char32_t mark, char* out) {
 
 }  // namespace
 
-DecimalForm MakeDecimalForm(Extended value) {
-  const ExtendedFields fields = SplitExtended(value);
+DecimalForm MakeDecimalForm(Extended value) { return MakeDecimalForm(SplitExtended(value)); }
+
+DecimalForm MakeDecimalForm(const ExtendedFields& fields) {
   // A zero exponent field is a zero of either sign (and, beyond what six-byte reals
   // produce, a denormal, which shows as 0 too). Infinities, NaNs and encodings without
   // their integer bit have no digits either.
@@ -197,14 +205,15 @@ std::string FormatGeneral(const DecimalForm& form, char32_t mark) {
   return std::string(buffer, FormatGeneralTo(form, mark, buffer));
 }
 
-std::string NumberToText(Extended value) {
-  const ExtendedFields fields = SplitExtended(value);
+std::string NumberToText(Extended value) { return detail::NumberToText(SplitExtended(value)); }
+
+std::string detail::NumberToText(const ExtendedFields& fields) {
   if (fields.BiasedExponent == 0x7FFF) {
     // Not reachable from a six-byte real; named plainly rather than shown as a number.
     if ((fields.Significand << 1) == 0) return fields.Negative ? "-INF" : "INF";
     return "NAN";
   }
-  return FormatGeneral(MakeDecimalForm(value), DecimalMark);
+  return FormatGeneral(MakeDecimalForm(fields), DecimalMark);
 }
 
 }  // namespace velmora

@@ -22,6 +22,7 @@ struct DecimalForm {
 // integer, half-up rounding at the 16th digit. Runs under its own x87 settings and
 // restores the caller's.
 DecimalForm MakeDecimalForm(Extended value);
+DecimalForm MakeDecimalForm(const ExtendedFields& fields);
 
 // Lays out the digits: plain notation for exponents -3 to 15, otherwise scientific with "E".
 std::string FormatGeneral(const DecimalForm& form, char32_t mark);
@@ -35,4 +36,6 @@ namespace velmora::detail {
 // The digit method carried out wholly on the x87 unit: the reference that the integer
 // arithmetic used for six-byte values is checked against.
 DecimalForm MakeDecimalFormOnTheUnit(Extended value);
+// NumberToText on the bit fields of the value.
+std::string NumberToText(const ExtendedFields& fields);
 }  // namespace velmora::detail

@@ -9,20 +9,23 @@ namespace {
 constexpr int kExponentOffset = kExtendedBias - 129;  // 16254
 }  // namespace
 
-Extended SixByteToExtended(SixByteReal value) {
+Extended SixByteToExtended(SixByteReal value) { return JoinExtended(detail::SixByteToFields(value)); }
+
+SixByteReal ExtendedToSixByte(Extended value) { return detail::FieldsToSixByte(SplitExtended(value)); }
+
+ExtendedFields detail::SixByteToFields(SixByteReal value) {
   const auto& b = value.Bytes;
-  if (b[0] == 0) return 0.0L;
+  if (b[0] == 0) return {false, 0, 0};
   const std::uint64_t fraction = (std::uint64_t{b[5] & 0x7Fu} << 32) | (std::uint64_t{b[4]} << 24) |
                                  (std::uint64_t{b[3]} << 16) | (std::uint64_t{b[2]} << 8) | b[1];
-  return JoinExtended({
+  return {
       .Negative = (b[5] & 0x80) != 0,
       .BiasedExponent = static_cast<std::uint16_t>(b[0] + kExponentOffset),
       .Significand = (std::uint64_t{1} << 63) | (fraction << 24),
-  });
+  };
 }
 
-SixByteReal ExtendedToSixByte(Extended value) {
-  ExtendedFields f = SplitExtended(value);
+SixByteReal detail::FieldsToSixByte(ExtendedFields f) {
   int biased = f.BiasedExponent;
   // An encoding without its integer bit (never produced by arithmetic) is read for the
   // value it stands for.

@@ -26,4 +26,9 @@ Extended ScalePowerOfTen(Extended value, int e);
 // raises EConvertError with "'<text>' is not a valid floating point value".
 Extended TextToNumber(std::string_view text);
 
+namespace detail {
+// TextToNumber's value as its bit fields, for callers that store it at once.
+ExtendedFields TextToFields(std::string_view text);
+}  // namespace detail
+
 }  // namespace velmora

@@ -72,6 +72,12 @@ void Append(std::string& out, char32_t c) {
 }
 
 std::string FirstCharacters(std::string_view text, std::size_t count) {
+  // ASCII alone, the common field text, is one byte a character and is taken as it stands.
+  const std::string_view head = text.substr(0, count);
+  bool ascii = true;
+  for (const char byte : head) ascii &= static_cast<unsigned char>(byte) < 0x80;
+  if (ascii) return std::string(head);
+
   std::string out;
   out.reserve(text.size() < count ? text.size() : count);
   std::size_t pos = 0;

@@ -33,9 +33,11 @@ void Solve(SolverState& state, std::string_view a, std::string_view b, std::stri
   state.BText = utf8::FirstCharacters(b, kFieldTextLimit);
   state.CText = utf8::FirstCharacters(c, kFieldTextLimit);
 
-  state.A = ExtendedToSixByte(TextToNumber(state.AText));
-  state.B = ExtendedToSixByte(TextToNumber(state.BText));
-  state.C = ExtendedToSixByte(TextToNumber(state.CText));
+  // Straight from the scanned bit fields to the six bytes: the same value as through an
+  // extended, without storing it to memory and reading it back.
+  state.A = detail::FieldsToSixByte(detail::TextToFields(state.AText));
+  state.B = detail::FieldsToSixByte(detail::TextToFields(state.BText));
+  state.C = detail::FieldsToSixByte(detail::TextToFields(state.CText));
 
   // Only a fault of this command may end it, never a flag left pending by other code.
   // (Clearing flags stalls the unit, so it is done only when there is one to clear.)
@@ -75,8 +77,8 @@ void Solve(SolverState& state, std::string_view a, std::string_view b, std::stri
     state.X2 = ExtendedToSixByte(DivideExtended(C, MultiplyExtended(A, x1)));
   }
 
-  state.X1Text = NumberToText(SixByteToExtended(state.X1));
-  state.X2Text = NumberToText(SixByteToExtended(state.X2));
+  state.X1Text = detail::NumberToText(detail::SixByteToFields(state.X1));
+  state.X2Text = detail::NumberToText(detail::SixByteToFields(state.X2));
 }
 
 }  // namespace velmora
