@@ -4,6 +4,7 @@
 #include "framework/application.h"
 #include "framework/edit_text.h"
 #include "framework/handlers.h"
+#include "numeric/errors.h"
 
 namespace velmora::app {
 

@@ -24,6 +24,7 @@ TApplication::TApplication(int& argc, char** argv) {
   // Closing the main form ends the program through Terminate, never by the toolkit's own
   // count of open windows.
   QGuiApplication::setQuitOnLastWindowClosed(false);
+  quitReceiver_ = std::make_unique<QObject>();
   Application = this;
   if (StartupObserver* observer = CurrentStartupObserver()) observer->ApplicationCreated();
 }
@@ -37,6 +38,7 @@ TApplication::~TApplication() {
   }
   formOrder_.clear();
   mainForm_ = nullptr;
+  quitReceiver_.reset();
   if (Application == this) Application = nullptr;
 }
 
@@ -70,8 +72,9 @@ int TApplication::Run() {
 void TApplication::Terminate() {
   if (terminated_) return;
   terminated_ = true;
-  QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); },
-                            Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      quitReceiver_.get(), [this] { if (terminated_) QCoreApplication::exit(0); },
+      Qt::QueuedConnection);
 }
 
 void TApplication::HandleException(std::exception_ptr error) noexcept {

@@ -10,6 +10,7 @@
 #include <QString>
 
 class QApplication;
+class QObject;
 class QIcon;
 
 namespace velmora::framework {
@@ -50,6 +51,9 @@ class TApplication {
   // Posts the quit request and returns at once; the loop ends when it takes it.
   void Terminate();
   bool Terminated() const { return terminated_; }
+  // Takes back a quit request not yet taken by the loop: for tests that press the
+  // program's exit keys and go on.
+  void WithdrawQuitRequest() { terminated_ = false; }
 
   // The application-level error report for an error that left an event handler.
   void HandleException(std::exception_ptr error) noexcept;
@@ -58,6 +62,8 @@ class TApplication {
   void Adopt(std::unique_ptr<TForm> form, std::function<void()> forget);
 
   std::unique_ptr<QApplication> ownToolkit_;
+  // Receives the posted quit request; gone with the application object.
+  std::unique_ptr<QObject> quitReceiver_;
   QString title_;
   TForm* mainForm_ = nullptr;
   std::vector<TForm*> formOrder_;

@@ -1,0 +1,169 @@
+// The application-level error report: what the box shows, that it blocks every window
+// of the program, and that the program goes on as it was once it is closed; and that an
+// error leaving a bound handler arrives there instead of unwinding through the toolkit.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include "framework/application.h"
+#include "framework/error_report.h"
+#include "framework/handlers.h"
+#include "message_box_watcher.h"
+#include "numeric/errors.h"
+
+using velmora::testing::MessageBoxWatcher;
+using namespace velmora::framework;
+
+namespace {
+
+// A window with a field and a button whose handler fails as it is told.
+class FailingWindow : public QWidget {
+ public:
+  FailingWindow() {
+    auto* layout = new QVBoxLayout(this);
+    field = new QLineEdit(this);
+    button = new QPushButton(QStringLiteral("&Go"), this);
+    layout->addWidget(field);
+    layout->addWidget(button);
+    Bind(button, &QPushButton::clicked, this, &FailingWindow::ButtonClick);
+  }
+  void ButtonClick(QObject* sender) {
+    ++clicks;
+    lastSender = sender;
+    if (failWith) failWith();
+  }
+  QLineEdit* field;
+  QPushButton* button;
+  int clicks = 0;
+  QObject* lastSender = nullptr;
+  std::function<void()> failWith;
+};
+
+}  // namespace
+
+class ErrorReportTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    static int argc = 1;
+    static char name[] = "error_report_test";
+    static char* argv[] = {name, nullptr};
+    application_ = std::make_unique<TApplication>(argc, argv);
+    application_->SetTitle(QStringLiteral("Velmora"));
+  }
+  void cleanupTestCase() { application_.reset(); }
+
+  void errorsAreDescribedByTheirClassAndMessage_data() {
+    QTest::addColumn<int>("which");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("convert") << 0 << "EConvertError" << "'abc' is not a valid floating point value";
+    QTest::newRow("math") << 1 << "EZeroDivide" << "Floating point division by zero";
+    QTest::newRow("memory") << 2 << "EOutOfMemory" << "Out of memory";
+    QTest::newRow("not ours") << 3 << "Exception" << "Unknown error";
+  }
+  void errorsAreDescribedByTheirClassAndMessage() {
+    QFETCH(int, which);
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    std::exception_ptr error;
+    try {
+      switch (which) {
+        case 0: throw velmora::EConvertError("'abc' is not a valid floating point value");
+        case 1: throw velmora::EZeroDivide("Floating point division by zero");
+        case 2: throw std::bad_alloc();
+        default: throw 42;
+      }
+    } catch (...) {
+      error = std::current_exception();
+    }
+    const ErrorDescription description = DescribeError(error);
+    QCOMPARE(description.kind, kind);
+    QCOMPARE(description.message, message);
+  }
+
+  void reportBlocksEveryWindowAndRestoresActiveWindowAndFocus() {
+    FailingWindow failing;
+    FailingWindow other;
+    other.move(300, 0);
+    other.show();
+    failing.show();
+    failing.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&failing));
+    failing.field->setText(QStringLiteral("keep me"));
+    failing.button->setFocus();
+    failing.field->setFocus(Qt::TabFocusReason);
+    QVERIFY(failing.field->hasSelectedText());
+    failing.failWith = [] { throw velmora::EInvalidOp("Invalid floating point operation"); };
+
+    int otherClicksWhileOpen = -1;
+    bool otherBlocked = false;
+    MessageBoxWatcher watcher([&](QMessageBox&) {
+      // Clicks meant for the program's windows go nowhere while the box is open. They
+      // go in through the window system, as a user's would.
+      for (FailingWindow* window : {&other, &failing}) {
+        const QPoint centre = window->button->mapTo(window, window->button->rect().center());
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, centre);
+      }
+      otherClicksWhileOpen = other.clicks + failing.clicks;
+      otherBlocked = !other.isActiveWindow() && !failing.isActiveWindow();
+    });
+    QTest::keyClick(failing.button, Qt::Key_Space);  // presses it without moving the focus
+    QTRY_VERIFY(watcher.Seen().shown);
+
+    const auto& seen = watcher.Seen();
+    QCOMPARE(seen.caption, QStringLiteral("Velmora"));
+    QCOMPARE(seen.text, QStringLiteral("Invalid floating point operation."));
+    QCOMPARE(seen.icon, QMessageBox::Critical);
+    QCOMPARE(seen.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+    QCOMPARE(seen.textFormat, Qt::PlainText);
+    QCOMPARE(seen.modality, Qt::ApplicationModal);
+    QCOMPARE(otherClicksWhileOpen, 1);
+    QVERIFY(otherBlocked);
+
+    QTRY_VERIFY(failing.isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), failing.field);
+    QCOMPARE(failing.field->text(), QStringLiteral("keep me"));
+    QCOMPARE(failing.lastSender, failing.button);
+
+    // The program goes on: the next press runs the handler again.
+    failing.failWith = nullptr;
+    QTest::keyClick(failing.button, Qt::Key_Space);
+    QCOMPARE(failing.clicks, 2);
+    QCOMPARE(watcher.BoxesSeen(), 1);
+  }
+
+  void userTextInTheMessageIsNeverMarkup() {
+    FailingWindow failing;
+    failing.show();
+    QVERIFY(QTest::qWaitForWindowActive(&failing));
+    failing.failWith = [] { throw velmora::EConvertError("'<b>x</b>' is not a valid floating point value"); };
+    MessageBoxWatcher watcher;
+    failing.button->click();
+    QCOMPARE(watcher.Seen().text, QStringLiteral("'<b>x</b>' is not a valid floating point value."));
+    QCOMPARE(watcher.Seen().textFormat, Qt::PlainText);
+  }
+
+  void mouseCaptureIsReleasedBeforeTheBox() {
+    FailingWindow failing;
+    failing.show();
+    QVERIFY(QTest::qWaitForWindowActive(&failing));
+    QWidget* grabberWhileOpen = failing.field;
+    failing.failWith = [&] {
+      failing.field->grabMouse();
+      throw velmora::EOverflow("Floating point overflow");
+    };
+    MessageBoxWatcher watcher([&](QMessageBox&) { grabberWhileOpen = QWidget::mouseGrabber(); });
+    failing.button->click();
+    QVERIFY(watcher.Seen().shown);
+    QCOMPARE(grabberWhileOpen, nullptr);
+  }
+
+ private:
+  std::unique_ptr<TApplication> application_;
+};
+
+QTEST_MAIN(ErrorReportTest)
+#include "error_report_test.moc"

@@ -1,0 +1,155 @@
+// The pure rules of the framework: scaling, accelerator letters, short texts of fields,
+// and the texts of the two error boxes.
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "framework/dialog_keys.h"
+#include "framework/edit_text.h"
+#include "framework/error_report.h"
+#include "framework/scaling.h"
+
+using namespace velmora::framework;
+
+class TextRulesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void fontPixelSizeFollowsScreenPixelsPerInch_data() {
+    QTest::addColumn<double>("pixelsPerInch");
+    QTest::addColumn<int>("pixelSize");
+    QTest::newRow("96: as drawn") << 96.0 << 13;
+    QTest::newRow("120: 16.25 rounds down") << 120.0 << 16;
+    QTest::newRow("144: 19.5, a half, rounds up") << 144.0 << 20;
+    QTest::newRow("72: 9.75") << 72.0 << 10;
+    QTest::newRow("192: twice") << 192.0 << 26;
+  }
+  void fontPixelSizeFollowsScreenPixelsPerInch() {
+    QFETCH(double, pixelsPerInch);
+    QFETCH(int, pixelSize);
+    QCOMPARE(ScaledFontPixelSize(13, pixelsPerInch), pixelSize);
+  }
+
+  void roundingSendsHalvesAwayFromZero_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("rounded");
+    QTest::newRow("2.5") << 2.5 << 3;
+    QTest::newRow("-2.5") << -2.5 << -3;
+    QTest::newRow("2.49") << 2.49 << 2;
+    QTest::newRow("0.5") << 0.5 << 1;
+  }
+  void roundingSendsHalvesAwayFromZero() {
+    QFETCH(double, value);
+    QFETCH(int, rounded);
+    QCOMPARE(RoundHalfAwayFromZero(value), rounded);
+  }
+
+  void controlEdgesScaleByTextHeight_data() {
+    QTest::addColumn<QRect>("design");
+    QTest::addColumn<int>("textHeight");
+    QTest::addColumn<int>("designTextHeight");
+    QTest::addColumn<QRect>("scaled");
+    QTest::newRow("design height: unchanged") << QRect(10, 240, 89, 33) << 15 << 15 << QRect(10, 240, 89, 33);
+    // 22/15: left 14.67 -> 15, top 352, right 145.2 -> 145, bottom 400.4 -> 400.
+    QTest::newRow("taller font") << QRect(10, 240, 89, 33) << 22 << 15 << QRect(15, 352, 130, 48);
+    // 2.5: left 2.5 -> 3, top 7.5 -> 8, right 7.5 -> 8, bottom 12.5 -> 13; each edge
+    // rounds on its own, so the size is not the scaled size rounded.
+    QTest::newRow("halves go away from zero") << QRect(1, 3, 2, 2) << 25 << 10 << QRect(3, 8, 5, 5);
+    QTest::newRow("smaller font") << QRect(40, 16, 161, 24) << 10 << 15 << QRect(27, 11, 107, 16);
+  }
+  void controlEdgesScaleByTextHeight() {
+    QFETCH(QRect, design);
+    QFETCH(int, textHeight);
+    QFETCH(int, designTextHeight);
+    QFETCH(QRect, scaled);
+    QCOMPARE(ScaledRect(design, textHeight, designTextHeight), scaled);
+  }
+
+  void acceleratorLetterIsTheCharacterAfterTheFirstAmpersand_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("letter");
+    QTest::newRow("first letter") << "&Solve" << "S";
+    QTest::newRow("inside") << "E&xit" << "x";
+    QTest::newRow("doubled ampersand is literal") << "A&&B &Go" << "G";
+    QTest::newRow("none") << "Plain" << "";
+    QTest::newRow("trailing ampersand") << "End&" << "";
+  }
+  void acceleratorLetterIsTheCharacterAfterTheFirstAmpersand() {
+    QFETCH(QString, caption);
+    QFETCH(QString, letter);
+    const QChar found = DialogKeys::AcceleratorLetter(caption);
+    QCOMPARE(found.isNull() ? QString() : QString(found), letter);
+  }
+
+  void fieldIsReadAsItsFirst255Characters_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("read");
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");  // one code point, two UTF-16 units
+    QTest::newRow("short") << "1.5" << "1.5";
+    QTest::newRow("exactly 255") << QString(255, 'a') << QString(255, 'a');
+    QTest::newRow("256 cut") << QString(256, 'a') << QString(255, 'a');
+    QTest::newRow("a megabyte") << QString(1 << 20, '7') << QString(255, '7');
+    QTest::newRow("pairs count once") << smile.repeated(300) << smile.repeated(255);
+    QTest::newRow("pair at the edge stays whole")
+        << QString(254, 'a') + smile + "b" << QString(254, 'a') + smile;
+  }
+  void fieldIsReadAsItsFirst255Characters() {
+    QFETCH(QString, text);
+    QFETCH(QString, read);
+    QLineEdit edit;
+    edit.setMaxLength(std::numeric_limits<int>::max());
+    edit.setText(text);
+    QCOMPARE(QString::fromStdString(EditText(edit)), read);
+  }
+
+  void givingAFieldItsOwnTextLeavesItUntouched() {
+    QLineEdit edit;
+    edit.setText(QStringLiteral("1.61803398875054"));
+    edit.setCursorPosition(3);
+    QSignalSpy changes(&edit, &QLineEdit::textChanged);
+    SetEditText(edit, "1.61803398875054");
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(edit.cursorPosition(), 3);
+    QVERIFY(edit.isUndoAvailable() == false);
+    SetEditText(edit, "2");
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(edit.text(), QStringLiteral("2"));
+  }
+
+  void errorReportTextIsMessageAndFullStop_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("fault") << "Invalid floating point operation" << "Invalid floating point operation.";
+    QTest::newRow("message cut to 255") << QString(300, 'm') << QString(255, 'm') + ".";
+    QTest::newRow("empty") << "" << ".";
+  }
+  void errorReportTextIsMessageAndFullStop() {
+    QFETCH(QString, message);
+    QFETCH(QString, text);
+    QCOMPARE(ErrorReportText(message), text);
+  }
+
+  void errorReportCaptionIsTheTitleCutTo63() {
+    QCOMPARE(ErrorReportCaption(QStringLiteral("Velmora")), QStringLiteral("Velmora"));
+    QCOMPARE(ErrorReportCaption(QString(70, 't')), QString(63, 't'));
+  }
+
+  void startupFailureTextHasItsFiveFields_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("full stop added") << "Cannot create form Form1" << "Cannot create form Form1.\n";
+    QTest::newRow("full stop kept single") << "Out of memory." << "Out of memory.\n";
+  }
+  void startupFailureTextHasItsFiveFields() {
+    QFETCH(QString, message);
+    QFETCH(QString, ending);
+    const void* location = reinterpret_cast<const void*>(0x4010);
+    const QString text = StartupFailureText(QStringLiteral("EOutOfResources"),
+                                            QStringLiteral("velmora"), location, message);
+    QCOMPARE(text, QStringLiteral("Exception EOutOfResources in\nmodule velmora at ") +
+                       QString::asprintf("%p", location) + ".\n" + ending);
+  }
+};
+
+QTEST_MAIN(TextRulesTest)
+#include "text_rules_test.moc"
