@@ -4,6 +4,14 @@ Started by run_e2e.sh inside its own X session and D-Bus session:
     e2e_velmora.py PROGRAM
 Everything the user does here is a real key press or click (XTEST); everything checked is what
 the window manager and a screen reader see.
+
+Window geometry is the outer frame, as the user sees it: openbox reparents each window into a
+frame window, a child of the root; its geometry from the X server (xwininfo, border included) is
+the frame. It must equal the client window's absolute geometry grown by the _NET_FRAME_EXTENTS
+openbox publishes, or the test fails. Centred means that frame's corner is at
+((W - w) div 2, (H - h) div 2), each at least 0, for the screen's W x H and the frame's w x h.
+Stacking order is openbox's _NET_CLIENT_LIST_STACKING (bottom to top); the active window is
+_NET_ACTIVE_WINDOW.
 """
 
 import subprocess
