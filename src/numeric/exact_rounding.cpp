@@ -145,17 +145,4 @@ constexpr std::array<Binary, kLargestTabledPower + 1> kScaledPowers = {{
 
 Binary ScaledPowerOfTen(int k) { return kScaledPowers[static_cast<std::size_t>(k)]; }
 
-std::uint64_t IntegerPowerOfTen(int k) {
-  static constexpr std::array<std::uint64_t, 20> kPowers = [] {
-    std::array<std::uint64_t, 20> powers{};
-    std::uint64_t p = 1;
-    for (auto& power : powers) {
-      power = p;
-      p *= 10;
-    }
-    return powers;
-  }();
-  return kPowers[static_cast<std::size_t>(k)];
-}
-
 }  // namespace velmora::exact

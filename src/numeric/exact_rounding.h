@@ -37,7 +37,4 @@ inline Extended ToExtended(Binary value, bool negative = false) { return JoinExt
 constexpr int kLargestTabledPower = 56;
 Binary ScaledPowerOfTen(int k);
 
-// 10^k as an integer, for k from 0 to 19.
-std::uint64_t IntegerPowerOfTen(int k);
-
 }  // namespace velmora::exact

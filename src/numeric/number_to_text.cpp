@@ -125,8 +125,7 @@ DecimalForm DigitsOf(const ExtendedFields& fields, bool onTheUnit) {
   return form;
 }
 
-// Writes the text of a form to out, which has room for kMaxGeneralText bytes.
-constexpr std::size_t kMaxGeneralText = 48;
+// Writes the text of a form to out, which has room for kMaxNumberText bytes.
 
 std::size_t FormatGeneralTo(const DecimalForm& form, char32_t mark, char* out) {
   char markBytes[4];
@@ -201,19 +200,26 @@ DecimalForm MakeDecimalFormOnTheUnit(Extended value) {
 }  // namespace detail
 
 std::string FormatGeneral(const DecimalForm& form, char32_t mark) {
-  char buffer[kMaxGeneralText];
+  char buffer[detail::kMaxNumberText];
   return std::string(buffer, FormatGeneralTo(form, mark, buffer));
 }
 
 std::string NumberToText(Extended value) { return detail::NumberToText(SplitExtended(value)); }
 
 std::string detail::NumberToText(const ExtendedFields& fields) {
+  char buffer[kMaxNumberText];
+  return std::string(buffer, WriteNumberText(fields, buffer));
+}
+
+std::size_t detail::WriteNumberText(const ExtendedFields& fields, char* out) {
   if (fields.BiasedExponent == 0x7FFF) {
     // Not reachable from a six-byte real; named plainly rather than shown as a number.
-    if ((fields.Significand << 1) == 0) return fields.Negative ? "-INF" : "INF";
-    return "NAN";
+    const char* name = (fields.Significand << 1) != 0 ? "NAN" : fields.Negative ? "-INF" : "INF";
+    const std::size_t length = std::strlen(name);
+    std::memcpy(out, name, length);
+    return length;
   }
-  return FormatGeneral(MakeDecimalForm(fields), DecimalMark);
+  return FormatGeneralTo(MakeDecimalForm(fields), DecimalMark, out);
 }
 
 }  // namespace velmora

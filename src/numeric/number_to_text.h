@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -36,6 +37,8 @@ namespace velmora::detail {
 // The digit method carried out wholly on the x87 unit: the reference that the integer
 // arithmetic used for six-byte values is checked against.
 DecimalForm MakeDecimalFormOnTheUnit(Extended value);
-// NumberToText on the bit fields of the value.
+// NumberToText on the bit fields of the value, as a string or written to out.
+constexpr std::size_t kMaxNumberText = 48;
 std::string NumberToText(const ExtendedFields& fields);
+std::size_t WriteNumberText(const ExtendedFields& fields, char* out);
 }  // namespace velmora::detail

@@ -93,16 +93,19 @@ bool GatherExactly(const ScannedNumber<CharT>& n, std::uint64_t& m) {
   return take(n.IntegerDigits, n.IntegerCount) && take(n.FractionDigits, n.FractionCount);
 }
 
-// The common case without the unit: a mantissa below 2^64 scaled by at most 10^19, where
-// the power is exact and the scaling is one rounded product or quotient.
+// The common case without the unit: a mantissa below 2^64 scaled by at most 10^56, the
+// power as the scaling builds it (exact up to 10^27) and one rounded product or quotient.
 bool ScaleExactly(std::uint64_t m, int e, bool negative, ExtendedFields& value) {
-  if (e < -19 || e > 19) return false;
   if (m == 0 || e == 0) {
     value = exact::IntegerFields(m, negative);
     return true;
   }
-  const std::uint64_t power = exact::IntegerPowerOfTen(e < 0 ? -e : e);
-  value = exact::BinaryFields(e > 0 ? exact::RoundProduct(m, power) : exact::RoundQuotient(m, power), negative);
+  const int k = e < 0 ? -e : e;
+  if (k > exact::kLargestTabledPower) return false;
+  const exact::Binary power = exact::ScaledPowerOfTen(k);
+  exact::Binary scaled = e > 0 ? exact::RoundProduct(m, power.Significand) : exact::RoundQuotient(m, power.Significand);
+  scaled.Exponent += e > 0 ? power.Exponent : -power.Exponent;
+  value = exact::BinaryFields(scaled, negative);
   return true;
 }
 

@@ -55,7 +55,7 @@ TEST_F(ExactRounding, ProductsAndQuotientsRoundAsTheUnitDoes) {
 TEST_F(ExactRounding, ScanScalingAgreesWithTheUnit) {
   for (int i = 0; i < 100000; ++i) {
     const std::uint64_t m = Operand();
-    const int e = static_cast<int>(random() % 39) - 19;
+    const int e = static_cast<int>(random() % 113) - 56;
     const std::string text = std::to_string(m) + "e" + std::to_string(e);
     ASSERT_EQ(ExtendedHex(TextToNumber(text)), ExtendedHex(ScalePowerOfTen(exact::FromInteger(m), e))) << text;
   }
