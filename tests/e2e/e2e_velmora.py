@@ -14,6 +14,7 @@ Stacking order is openbox's _NET_CLIENT_LIST_STACKING (bottom to top); the activ
 _NET_ACTIVE_WINDOW.
 """
 
+import os
 import subprocess
 import sys
 import time
@@ -86,10 +87,23 @@ def wait_active(window, what):
     d.wait_for(f"{what} to be the active window", lambda: d.active_window() == window)
 
 
+def save_screen(name):
+    """What the screen showed, for whoever reads the failure (in the test's build folder)."""
+    try:
+        d.run("import", "-window", "root", name)
+        print(f"e2e: the screen at the failure: {os.path.abspath(name)}", file=sys.stderr)
+    except (OSError, subprocess.CalledProcessError):
+        pass
+
+
 def main(program):
     process = subprocess.Popen([program], env=d.environment_for_program())
     try:
-        run_checks(process)
+        try:
+            run_checks(process)
+        except (Failure, subprocess.CalledProcessError):
+            save_screen("e2e-failure.png")
+            raise
         step("Alt+X")
         d.key("alt+x")
         try:
