@@ -7,5 +7,6 @@
 #include "numeric/extended.h"
 #include "numeric/float_environment.h"
 #include "numeric/number_to_text.h"
+#include "numeric/powers_of_ten.h"
 #include "numeric/six_byte_real.h"
 #include "numeric/text_to_number.h"

@@ -167,9 +167,10 @@ ExtendedFields detail::TextToFields(std::string_view text) {
   // fails the scan where it stands either way, and a scan that succeeds saw only ASCII, so
   // its 63 bytes are 63 characters.
   const std::size_t examined = text.size() < kScanLimit ? text.size() : kScanLimit;
-  if (DecimalMark < 0x80 && std::memchr(text.data(), 0, examined) == nullptr) {
+  const std::string_view head = text.substr(0, examined);
+  if (DecimalMark < 0x80 && head.find('\0') == std::string_view::npos) {
     char bytes[kScanLimit + 1];
-    std::memcpy(bytes, text.data(), examined);
+    head.copy(bytes, examined);
     bytes[examined] = 0;
     if (Scan(bytes, value)) return value;
   } else {

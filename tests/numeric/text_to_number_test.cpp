@@ -64,6 +64,8 @@ TEST_F(TextToNumberTest, RejectedTextsQuoteTheTextAsTyped) {
     SCOPED_TRACE(text);
     EXPECT_EQ(ConvertErrorOf(text), std::string("'") + text + kSuffix);
   }
+  // An empty view may carry no storage at all.
+  EXPECT_THROW(TextToNumber(std::string_view{}), EConvertError);
 }
 
 TEST_F(TextToNumberTest, BothDecimalMarks) {
