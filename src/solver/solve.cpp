@@ -77,8 +77,10 @@ void Solve(SolverState& state, std::string_view a, std::string_view b, std::stri
     state.X2 = ExtendedToSixByte(DivideExtended(C, MultiplyExtended(A, x1)));
   }
 
-  state.X1Text = detail::NumberToText(detail::SixByteToFields(state.X1));
-  state.X2Text = detail::NumberToText(detail::SixByteToFields(state.X2));
+  // Written into the texts' own storage, which a run of solves keeps reusing.
+  char text[detail::kMaxNumberText];
+  state.X1Text.assign(text, detail::WriteNumberText(detail::SixByteToFields(state.X1), text));
+  state.X2Text.assign(text, detail::WriteNumberText(detail::SixByteToFields(state.X2), text));
 }
 
 }  // namespace velmora
