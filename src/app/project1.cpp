@@ -1,7 +1,6 @@
 #include "app/project1.h"
 
 #include <exception>
-#include <memory>
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -14,20 +13,24 @@
 
 namespace velmora::app {
 
+void StartUp(int& argc, char** argv, std::unique_ptr<framework::TApplication>& application) {
+  InitFloatEnvironment();
+  ReadDecimalMark();
+  application = std::make_unique<framework::TApplication>(argc, argv);
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.velmora.Velmora"));
+  application->SetIcon(QIcon(QStringLiteral(":/icons/mainicon.xpm")));
+  application->SetTitle(QStringLiteral("Velmora"));
+  application->CreateForm(Form1);
+  application->CreateForm(Form2);
+}
+
 int Project1(int& argc, char** argv) {
   std::unique_ptr<framework::TApplication> application;
   try {
-    InitFloatEnvironment();
-    ReadDecimalMark();
-    application = std::make_unique<framework::TApplication>(argc, argv);
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.velmora.Velmora"));
-    application->SetIcon(QIcon(QStringLiteral(":/icons/mainicon.xpm")));
-    application->SetTitle(QStringLiteral("Velmora"));
-    application->CreateForm(Form1);
-    application->CreateForm(Form2);
+    StartUp(argc, argv, application);
   } catch (...) {
     return framework::ReportStartupFailure(std::current_exception(),
-                                           reinterpret_cast<const void*>(&Project1));
+                                           reinterpret_cast<const void*>(&StartUp));
   }
   return application->Run();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -71,6 +72,9 @@ bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
   if (widget == nullptr) return false;
 
   if (event->type() == QEvent::Shortcut) {
+    // The toolkit lets an owned tool window's keys reach its owner's letters; keys typed
+    // in another window of the program never reach this one.
+    if (widget->window() != QApplication::activeWindow()) return true;
     // The toolkit would move the focus to the button first; pressing a button by its
     // letter leaves the focus where it is.
     auto* button = qobject_cast<QPushButton*>(widget);

@@ -1,5 +1,7 @@
 #include "framework/error_report.h"
 
+#include "framework/form.h"
+
 #include <cxxabi.h>
 
 #include <cstdio>
@@ -81,7 +83,7 @@ void ShowErrorReport(const QString& title, const QString& message) {
   box.exec();
 
   if (activeWindow && activeWindow->isVisible()) {
-    activeWindow->activateWindow();
+    ActivateWindow(activeWindow);
     if (focusedControl && focusedControl->window() == activeWindow)
       focusedControl->setFocus(Qt::ActiveWindowFocusReason);
   }

@@ -1,6 +1,7 @@
 #include "framework/form.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -11,6 +12,7 @@
 #include <QMenuBar>
 #include <QPalette>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include "framework/application.h"
@@ -47,6 +49,14 @@ void AppendInTabOrder(const QWidget* parent, QList<QWidget*>& order) {
 }
 
 }  // namespace
+
+void ActivateWindow(QWidget* window) {
+  if (QWindow* handle = window->windowHandle()) {
+    handle->requestActivate();
+  } else {
+    window->activateWindow();
+  }
+}
 
 TForm::TForm(QWidget* parent) : QMainWindow(parent) {}
 
@@ -158,7 +168,7 @@ bool TForm::FrameAsIntended() const {
 }
 
 void TForm::PlaceAtFirstShowing() {
-  winId();  // the native window, so its frame can be asked for
+  create();  // the platform window, so its frame can be asked for
   ApplyOuterSize(CurrentFrameMargins());
   placed_ = true;
   settlingPlacement_ = true;
@@ -181,6 +191,9 @@ void TForm::GiveFirstFocus() {
       return;
     }
   }
+  // No control can take it: the window itself has the focus, so no control of another
+  // window keeps it.
+  setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TForm::Show() {
@@ -190,8 +203,13 @@ void TForm::Show() {
     showNormal();
   }
   raise();
-  activateWindow();
-  if (focusWidget() == nullptr) GiveFirstFocus();
+  ActivateWindow(this);
+  if (focusWidget() == nullptr || focusWidget() == this) GiveFirstFocus();
+  // Shown from a menu, the window may lose the activation to the menu's own window as the
+  // menu closes; ask once more when the event loop is back.
+  QTimer::singleShot(0, this, [this] {
+    if (isVisible() && !isMinimized() && QApplication::activeWindow() != this) ActivateWindow(this);
+  });
 }
 
 bool TForm::event(QEvent* event) {
@@ -260,8 +278,19 @@ void TForm::hideEvent(QHideEvent* event) {
   QMainWindow::hideEvent(event);
   if (Application == nullptr || Application->Terminated()) return;
   TForm* mainForm = Application->MainForm();
-  if (mainForm != nullptr && mainForm != this && mainForm->isVisible() && isActiveWindow())
-    mainForm->activateWindow();
+  // By now the toolkit may already have taken the activation from this window.
+  const QWidget* active = QApplication::activeWindow();
+  if (mainForm == nullptr || mainForm == this || (active != nullptr && active != this)) return;
+  // The main window takes over. Some platforms hand the activation to no window once
+  // the hidden one is gone; the main window then asks for it again.
+  ActivateWindow(mainForm);
+  auto connection = std::make_shared<QMetaObject::Connection>();
+  *connection = connect(qApp, &QGuiApplication::focusWindowChanged, mainForm,
+                        [mainForm, connection](QWindow* focused) {
+                          QObject::disconnect(*connection);
+                          if (focused == nullptr && mainForm->isVisible() && !mainForm->isMinimized())
+                            ActivateWindow(mainForm);
+                        });
 }
 
 }  // namespace velmora::framework

@@ -14,6 +14,10 @@ namespace velmora::framework {
 
 class DialogKeys;
 
+// Asks the window system to activate the window. (QWidget::activateWindow asks nothing
+// when an owned window's owner is active, as the toolkit counts the two as one.)
+void ActivateWindow(QWidget* window);
+
 // The dynamic property that carries a control's tab-order number in a layout. A widget
 // without it is no control of its own (a label, the client area).
 inline constexpr char kTabOrderProperty[] = "tabOrder";

@@ -1,0 +1,281 @@
+// The main window as it is laid out: the window, every control's place and caption, the
+// font, the frame, focus policies, accessible names, the icon, and what resizing and
+// another screen density do to it.
+#include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QtTest>
+
+#include "framework/scaling.h"
+#include "program_windows.h"
+
+using velmora::testing::ProgramWindows;
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { program_ = std::make_unique<ProgramWindows>(); }
+  void cleanupTestCase() { program_.reset(); }
+  void init() { program_->Reset(); }
+
+  void windowIsCentredWithItsCaptionAndFrame() {
+    auto& form = ProgramWindows::Form1();
+    QCOMPARE(form.windowTitle(), QStringLiteral("Velmora"));
+    // 640 x 480 screen: ((640 - 254) div 2, (480 - 330) div 2).
+    QCOMPARE(form.frameGeometry(), QRect(193, 75, 254, 330));
+    const Qt::WindowFlags flags = form.windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QCOMPARE(form.windowState(), Qt::WindowNoState);
+    QCOMPARE(form.palette().color(QPalette::Window), form.palette().color(QPalette::Button));
+  }
+
+  void controlsAreWhereTheLayoutPutsThem_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("Button1") << "Button1" << "ClientArea" << QRect(10, 240, 89, 33) << "&Solve";
+    QTest::newRow("Button2") << "Button2" << "ClientArea" << QRect(144, 240, 89, 33) << "E&xit";
+    QTest::newRow("Panel1") << "Panel1" << "ClientArea" << QRect(10, 8, 225, 120) << "";
+    QTest::newRow("Panel2, 223 wide") << "Panel2" << "ClientArea" << QRect(10, 140, 223, 88) << "";
+    QTest::newRow("Edit1") << "Edit1" << "Panel1" << QRect(40, 16, 161, 24) << "";
+    QTest::newRow("Edit2") << "Edit2" << "Panel1" << QRect(40, 48, 161, 24) << "";
+    QTest::newRow("Edit3") << "Edit3" << "Panel1" << QRect(40, 80, 161, 24) << "";
+    QTest::newRow("Edit4") << "Edit4" << "Panel2" << QRect(40, 16, 161, 24) << "";
+    QTest::newRow("Edit5") << "Edit5" << "Panel2" << QRect(40, 48, 161, 24) << "";
+    // Labels are as wide as their text; the width is checked against it below.
+    QTest::newRow("Label3") << "Label3" << "Panel1" << QRect(16, 20, 0, 16) << "A";
+    QTest::newRow("Label4") << "Label4" << "Panel1" << QRect(16, 50, 0, 16) << "B";
+    QTest::newRow("Label5") << "Label5" << "Panel1" << QRect(16, 82, 0, 16) << "C";
+    QTest::newRow("Label6") << "Label6" << "Panel2" << QRect(16, 18, 0, 16) << "X1";
+    QTest::newRow("Label7") << "Label7" << "Panel2" << QRect(16, 50, 0, 16) << "X2";
+  }
+  void controlsAreWhereTheLayoutPutsThem() {
+    QFETCH(QString, control);
+    QFETCH(QString, parent);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+    auto* widget = ProgramWindows::Form1().findChild<QWidget*>(control);
+    QVERIFY(widget != nullptr);
+    QCOMPARE(widget->parentWidget()->objectName(), parent);
+    QCOMPARE(widget->font().pixelSize(), 13);
+    QVERIFY(widget->font().bold());
+    QCOMPARE(QFontInfo(widget->font()).family(), QStringLiteral("Liberation Sans"));
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+      QCOMPARE(label->text(), caption);
+      QCOMPARE(label->pos(), geometry.topLeft());
+      QCOMPARE(label->height(), geometry.height());
+      QCOMPARE(label->width(), label->fontMetrics().horizontalAdvance(caption));
+      QCOMPARE(label->buddy(), nullptr);  // a label adds no accelerator
+      QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    } else {
+      QCOMPARE(widget->geometry(), geometry);
+      if (auto* button = qobject_cast<QPushButton*>(widget)) QCOMPARE(button->text(), caption);
+    }
+  }
+
+  void clientAreaBeginsBelowTheMenuBar() {
+    auto& form = ProgramWindows::Form1();
+    QCOMPARE(form.centralWidget()->y(), form.MainMenu1->geometry().bottom() + 1);
+    QCOMPARE(form.centralWidget()->x(), 0);
+  }
+
+  void panelsHaveALoweredTwoPixelBevel() {
+    for (QFrame* panel : {ProgramWindows::Form1().Panel1, ProgramWindows::Form1().Panel2}) {
+      QCOMPARE(panel->frameShape(), QFrame::Panel);
+      QCOMPARE(panel->frameShadow(), QFrame::Sunken);
+      QCOMPARE(panel->lineWidth(), 2);
+      QCOMPARE(panel->focusPolicy(), Qt::NoFocus);
+    }
+  }
+
+  void fieldsAreEmptyEditableAndUnlimited() {
+    auto& form = ProgramWindows::Form1();
+    for (QLineEdit* edit : {form.Edit1, form.Edit2, form.Edit3, form.Edit4, form.Edit5}) {
+      QVERIFY(edit->text().isEmpty());
+      QVERIFY(!edit->isReadOnly());
+      QVERIFY(edit->isEnabled());
+      QCOMPARE(edit->maxLength(), std::numeric_limits<int>::max());
+    }
+  }
+
+  void onlyTheFiveTabStopsTakeTheFocusFromTab() {
+    auto& form = ProgramWindows::Form1();
+    for (QWidget* stop : std::initializer_list<QWidget*>{form.Edit1, form.Edit2, form.Edit3, form.Button1, form.Button2})
+      QCOMPARE(stop->focusPolicy(), Qt::StrongFocus);
+    // Editable, reached with the mouse only.
+    QCOMPARE(form.Edit4->focusPolicy(), Qt::ClickFocus);
+    QCOMPARE(form.Edit5->focusPolicy(), Qt::ClickFocus);
+    const QList<QWidget*> expected{form.Panel1, form.Edit1, form.Edit2, form.Edit3, form.Button1,
+                                   form.Button2, form.Panel2, form.Edit4, form.Edit5};
+    QCOMPARE(form.TabOrder(), expected);
+  }
+
+  void neitherButtonIsDefaultOrCancel() {
+    for (QPushButton* button : {ProgramWindows::Form1().Button1, ProgramWindows::Form1().Button2}) {
+      QVERIFY(!button->isDefault());
+      QVERIFY(!button->autoDefault());
+    }
+  }
+
+  void menuHasFileExitAndHelpHowToUseWithoutShortcutKeys() {
+    auto& form = ProgramWindows::Form1();
+    QCOMPARE(form.menuBar(), form.MainMenu1);
+    const QList<QAction*> top = form.MainMenu1->actions();
+    QCOMPARE(top.size(), 2);
+    QCOMPARE(top.at(0)->menu(), form.File1);
+    QCOMPARE(top.at(1)->menu(), form.Help1);
+    QCOMPARE(form.File1->title(), QStringLiteral("&File"));
+    QCOMPARE(form.Help1->title(), QStringLiteral("&Help"));
+    QCOMPARE(form.File1->actions(), QList<QAction*>{form.Exit1});
+    QCOMPARE(form.Help1->actions(), QList<QAction*>{form.N1});
+    QCOMPARE(form.Exit1->text(), QStringLiteral("E&xit"));
+    QCOMPARE(form.N1->text(), QStringLiteral("&How To Use"));
+    for (QAction* action : form.findChildren<QAction*>()) QVERIFY(action->shortcut().isEmpty());
+  }
+
+  void screenReadersHearTheCaptionsWithoutAmpersands_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Edit1") << "Edit1" << "A";
+    QTest::newRow("Edit2") << "Edit2" << "B";
+    QTest::newRow("Edit3") << "Edit3" << "C";
+    QTest::newRow("Edit4") << "Edit4" << "X1";
+    QTest::newRow("Edit5") << "Edit5" << "X2";
+    QTest::newRow("Button1") << "Button1" << "Solve";
+    QTest::newRow("Button2") << "Button2" << "Exit";
+  }
+  void screenReadersHearTheCaptionsWithoutAmpersands() {
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    auto* widget = ProgramWindows::Form1().findChild<QWidget*>(control);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(accessible != nullptr);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+  }
+
+  void screenReadersHearTheMenusWithoutAmpersands() {
+    auto& form = ProgramWindows::Form1();
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(form.MainMenu1);
+    QVERIFY(bar != nullptr);
+    QStringList names;
+    for (int i = 0; i < bar->childCount(); ++i) names << bar->child(i)->text(QAccessible::Name);
+    QCOMPARE(names, (QStringList{"File", "Help"}));
+    QAccessibleInterface* fileMenu = QAccessible::queryAccessibleInterface(form.File1);
+    QCOMPARE(fileMenu->child(0)->text(QAccessible::Name), QStringLiteral("Exit"));
+    QAccessibleInterface* helpMenu = QAccessible::queryAccessibleInterface(form.Help1);
+    QCOMPARE(helpMenu->child(0)->text(QAccessible::Name), QStringLiteral("How To Use"));
+  }
+
+  void iconIsTheSixteenColourAxSquaredOnGrey() {
+    const QImage icon(QStringLiteral(":/icons/mainicon.xpm"));
+    QCOMPARE(icon.size(), QSize(32, 32));
+    QCOMPARE(icon.colorCount(), 16);
+    const QRgb grey = qRgb(192, 192, 192);
+    const QRgb black = qRgb(0, 0, 0);
+    int strokes = 0;
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 0; x < 32; ++x) {
+        const QRgb pixel = icon.pixel(x, y);
+        QCOMPARE(qAlpha(pixel), 255);  // no transparent pixel
+        QVERIFY2(pixel == grey || pixel == black, "only black strokes on grey");
+        strokes += pixel == black ? 1 : 0;
+      }
+    }
+    QVERIFY(strokes > 40 && strokes < 200);  // thin strokes, not a filled shape
+    QCOMPARE(icon.pixel(0, 0), grey);
+    const QImage expected = icon.convertToFormat(QImage::Format_ARGB32);
+    for (const QIcon& used : {ProgramWindows::Form1().windowIcon(), ProgramWindows::Form2().windowIcon(),
+                              QApplication::windowIcon()})
+      QCOMPARE(used.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32), expected);
+  }
+
+  void resizingCutsOffOrLeavesSpaceButMovesNothing_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("smaller") << QSize(120, 90);
+    QTest::newRow("larger") << QSize(600, 450);
+  }
+  void resizingCutsOffOrLeavesSpaceButMovesNothing() {
+    QFETCH(QSize, size);
+    auto& form = ProgramWindows::Form1();
+    const QSize before = form.size();
+    form.resize(size);
+    QTRY_COMPARE(form.size(), size);
+    QCOMPARE(form.Button2->geometry(), QRect(144, 240, 89, 33));
+    QCOMPARE(form.Edit5->geometry(), QRect(40, 48, 161, 24));
+    QCOMPARE(form.Panel1->geometry(), QRect(10, 8, 225, 120));
+    QVERIFY(form.findChildren<QScrollBar*>().isEmpty());
+    QVERIFY(form.findChildren<QAbstractScrollArea*>().isEmpty());
+    form.resize(before);
+  }
+
+  void keyboardFocusSelectsAllAndAClickPlacesTheCaret() {
+    auto& form = ProgramWindows::Form1();
+    form.Edit2->setText(QStringLiteral("12345"));
+    QTest::keyClick(form.Edit1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form.Edit2);
+    QCOMPARE(form.Edit2->selectedText(), QStringLiteral("12345"));
+
+    form.Edit4->setText(QStringLiteral("67890"));
+    QTest::mouseClick(form.Edit4, Qt::LeftButton, {}, QPoint(6, form.Edit4->height() / 2));
+    QCOMPARE(QApplication::focusWidget(), form.Edit4);
+    QVERIFY(!form.Edit4->hasSelectedText());
+    QCOMPARE(form.Edit4->cursorPosition(), 0);
+  }
+
+  void selectionShowsOnlyWhileTheFieldHasTheFocus() {
+    auto& form = ProgramWindows::Form1();
+    form.Edit1->setText(QStringLiteral("88888888"));
+    form.Button1->setFocus();
+    form.Edit1->setFocus(Qt::TabFocusReason);
+    QVERIFY(form.Edit1->hasSelectedText());
+    const QColor highlight = form.Edit1->palette().color(QPalette::Active, QPalette::Highlight);
+    auto showsHighlight = [&] {
+      const QImage shot = form.Edit1->grab().toImage();
+      for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+          if (shot.pixelColor(x, y) == highlight) return true;
+      return false;
+    };
+    QVERIFY(showsHighlight());
+    ProgramWindows::Form2().Show();  // another window of the program takes the focus
+    QVERIFY(ProgramWindows::WaitUntilActive(&ProgramWindows::Form2()));
+    QVERIFY(!form.Edit1->hasFocus());
+    QVERIFY(!showsHighlight());
+  }
+
+  void layoutScalesWithTheScreenPixelsPerInch_data() {
+    QTest::addColumn<double>("pixelsPerInch");
+    QTest::addColumn<int>("fontPixelSize");
+    QTest::addColumn<QRect>("button1");
+    QTest::addColumn<QRect>("edit1");
+    QTest::newRow("96: as laid out") << 96.0 << 13 << QRect(10, 240, 89, 33) << QRect(40, 16, 161, 24);
+    // 20 pixels, a line of 22: edges times 22/15; the field one line of the font high.
+    QTest::newRow("144") << 144.0 << 20 << QRect(15, 352, 130, 48) << QRect(59, 23, 236, 31);
+  }
+  void layoutScalesWithTheScreenPixelsPerInch() {
+    QFETCH(double, pixelsPerInch);
+    QFETCH(int, fontPixelSize);
+    QFETCH(QRect, button1);
+    QFETCH(QRect, edit1);
+    velmora::app::TForm1 form;  // a second instance, never shown
+    form.ApplyScaling(pixelsPerInch);
+    QCOMPARE(form.font().pixelSize(), fontPixelSize);
+    QCOMPARE(form.Button1->geometry(), button1);
+    QCOMPARE(form.Edit1->geometry(), edit1);
+    QCOMPARE(form.Label3->width(), form.Label3->fontMetrics().horizontalAdvance(QStringLiteral("A")));
+    QCOMPARE(form.DesignOuterSize(), QSize(254, 330));  // the window itself is not scaled
+  }
+
+ private:
+  std::unique_ptr<ProgramWindows> program_;
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -1,0 +1,165 @@
+// The whole program in this process, through the program's own start-up, from the first
+// step to its exit code. One scenario per run (the program starts once and ends once):
+//   order              start-up in its order and state, then Alt+X: exit code 0
+//   exit-button        "E&xit" clicked with the mouse: exit code 0
+//   file-exit          Alt+F, X: exit code 0
+//   close-main-window  the main window closed while the how-to-use window is open: 0
+//   failure            (built with a main window that cannot be created) the
+//                      "Application Error" box, then exit code 1
+#include <cstdio>
+#include <memory>
+
+#include <QRegularExpression>
+#include <QTimer>
+#include <QtTest>
+
+#include "app/project1.h"
+#include "app/unit1.h"
+#include "app/unit2.h"
+#include "framework/application.h"
+#include "framework/startup_observer.h"
+#include "message_box_watcher.h"
+#include "numeric/numeric.h"
+
+using velmora::framework::StartupObserver;
+using velmora::framework::TForm;
+
+namespace {
+
+int failures = 0;
+
+void Check(bool condition, const QString& what) {
+  std::printf("%s: %s\n", condition ? "PASS" : "FAIL", qPrintable(what));
+  if (!condition) ++failures;
+}
+
+struct Form1AtCreation {
+  bool visible = false;
+  QRect frame;
+  QString focus;
+  Qt::WindowStates state;
+  bool form2Existed = true;
+};
+
+class Recorder : public StartupObserver {
+ public:
+  explicit Recorder(QString scenario) : scenario_(std::move(scenario)) {}
+
+  void ApplicationCreated() override {
+    log << "application";
+    floatEnvironmentReady = (velmora::ReadControlWord() & 0x1F3F) ==
+                            (velmora::kEnvironmentControlWord & 0x1F3F);
+    decimalMarkRead = velmora::DecimalMark != U'#';
+    if (scenario_ == "failure") boxWatcher = std::make_unique<velmora::testing::MessageBoxWatcher>();
+    // Whatever happens, this run ends.
+    QTimer::singleShot(30000, [] { QCoreApplication::exit(99); });
+  }
+  void TitleSet(const QString& title) override { log << "title " + title; }
+  void FormCreated(TForm& form) override {
+    log << "form " + form.objectName() + (form.isVisible() ? " shown" : " hidden");
+    if (form.objectName() == "Form1") {
+      form1.visible = form.isVisible();
+      form1.frame = form.frameGeometry();
+      form1.focus = form.focusWidget() ? form.focusWidget()->objectName() : QString();
+      form1.state = form.windowState();
+      form1.form2Existed = velmora::app::Form2 != nullptr;
+    }
+  }
+  void LoopStarting() override {
+    log << "loop";
+    QTimer::singleShot(0, [this] { Drive(); });
+  }
+  void LoopEnded(int exitCode) override { log << QStringLiteral("end %1").arg(exitCode); }
+
+  void Drive() {
+    auto* form = velmora::app::Form1;
+    activeInLoop = QTest::qWaitForWindowActive(form);
+    focusInLoop = QApplication::focusWidget() == form->Edit1;
+    form2HiddenInLoop = !velmora::app::Form2->isVisible();
+    if (scenario_ == "order") {
+      QTest::keyClick(form->Edit1, Qt::Key_X, Qt::AltModifier);
+    } else if (scenario_ == "exit-button") {
+      QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},
+                        form->Button2->mapTo(form, form->Button2->rect().center()));
+    } else if (scenario_ == "file-exit") {
+      QTest::keyClick(form->Edit2, Qt::Key_F, Qt::AltModifier);
+      Check(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }),
+            "Alt+F opens the File menu");
+      QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_X);
+    } else if (scenario_ == "close-main-window") {
+      velmora::app::Form2->Show();
+      Check(QTest::qWaitForWindowExposed(velmora::app::Form2), "the how-to-use window is open");
+      form->close();
+    }
+  }
+
+  QStringList log;
+  bool floatEnvironmentReady = false;
+  bool decimalMarkRead = false;
+  Form1AtCreation form1;
+  bool activeInLoop = false;
+  bool focusInLoop = false;
+  bool form2HiddenInLoop = false;
+  std::unique_ptr<velmora::testing::MessageBoxWatcher> boxWatcher;
+
+ private:
+  QString scenario_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s order|exit-button|file-exit|close-main-window|failure\n", argv[0]);
+    return 2;
+  }
+  const QString scenario = QString::fromLatin1(argv[1]);
+  Recorder recorder(scenario);
+  velmora::framework::SetStartupObserver(&recorder);
+
+  // Left so that only the program's own set-up steps can put them right.
+  velmora::LoadControlWord(0x0F7F);
+  velmora::DecimalMark = U'#';
+
+  int programArgc = 1;
+  char* programArgv[] = {argv[0], nullptr};
+  const int exitCode = velmora::app::Project1(programArgc, programArgv);
+  velmora::framework::SetStartupObserver(nullptr);
+
+  Check(recorder.floatEnvironmentReady, "the floating-point environment is set before the application object");
+  Check(recorder.decimalMarkRead, "the decimal mark is read before the application object");
+
+  if (scenario == "failure") {
+    Check(exitCode == 1, QStringLiteral("exit code %1, 1 expected").arg(exitCode));
+    Check(recorder.log == QStringList({"application", "title Velmora"}),
+          "start-up stops at the main window: " + recorder.log.join(", "));
+    const bool seen = recorder.boxWatcher && recorder.boxWatcher->Seen().shown;
+    Check(seen, "the Application Error box is shown");
+    if (seen) {
+      const auto& box = recorder.boxWatcher->Seen();
+      Check(box.caption == "Application Error", "caption " + box.caption);
+      Check(box.icon == QMessageBox::Critical, "stop icon");
+      Check(box.buttons == QList<QMessageBox::StandardButton>{QMessageBox::Ok}, "one OK button");
+      const QRegularExpression format(
+          QStringLiteral("^Exception Exception in\nmodule app_startup_failure_test at 0x[0-9a-f]+\\.\n"
+                         "Cannot create form Form1\\.\n$"));
+      Check(format.match(box.text).hasMatch(), "text " + box.text);
+    }
+  } else {
+    Check(exitCode == 0, QStringLiteral("exit code %1, 0 expected").arg(exitCode));
+    Check(recorder.log == QStringList({"application", "title Velmora", "form Form1 shown",
+                                       "form Form2 hidden", "loop", "end 0"}),
+          "start-up order: " + recorder.log.join(", "));
+    Check(recorder.form1.visible, "Form1 is shown as the last step of its creation");
+    Check(!recorder.form1.form2Existed, "Form1 is on the screen before Form2 exists");
+    Check(recorder.form1.frame == QRect(193, 75, 254, 330), "Form1 centred on 640 x 480");
+    Check(recorder.form1.focus == "Edit1", "focus in Edit1: " + recorder.form1.focus);
+    Check(recorder.form1.state == Qt::WindowNoState, "Form1 opens in its normal state");
+    Check(recorder.activeInLoop, "Form1 is active");
+    Check(recorder.focusInLoop, "Edit1 has the focus");
+    Check(recorder.form2HiddenInLoop, "Form2 is hidden");
+    Check(velmora::app::Form1 == nullptr && velmora::app::Form2 == nullptr, "both forms are destroyed at the end");
+  }
+  std::printf("%d failed\n", failures);
+  return failures == 0 ? 0 : 1;
+}
