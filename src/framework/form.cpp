@@ -198,8 +198,9 @@ void TForm::GiveFirstFocus() {
 
 void TForm::Show() {
   if (!isVisible()) {
-    if (!placed_) PlaceAtFirstShowing();
     // Whatever show state the program was launched with, a form opens normal.
+    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    if (!placed_) PlaceAtFirstShowing();
     showNormal();
   }
   raise();

@@ -35,6 +35,21 @@ class MainWindowTest : public QObject {
     QCOMPARE(form.palette().color(QPalette::Window), form.palette().color(QPalette::Button));
   }
 
+  void aLaunchRequestToStartMinimizedOrMaximizedStillOpensItNormal_data() {
+    QTest::addColumn<int>("requested");
+    QTest::newRow("minimized") << int(Qt::WindowMinimized);
+    QTest::newRow("maximized") << int(Qt::WindowMaximized);
+  }
+  void aLaunchRequestToStartMinimizedOrMaximizedStillOpensItNormal() {
+    QFETCH(int, requested);
+    velmora::app::TForm1 form;  // a second instance, as a launcher would find it
+    form.setWindowState(Qt::WindowStates(requested));
+    form.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.windowState(), Qt::WindowNoState);
+    QCOMPARE(form.frameGeometry(), QRect(193, 75, 254, 330));
+  }
+
   void controlsAreWhereTheLayoutPutsThem_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("parent");

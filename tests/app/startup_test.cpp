@@ -76,6 +76,8 @@ class Recorder : public StartupObserver {
     activeInLoop = QTest::qWaitForWindowActive(form);
     focusInLoop = QApplication::focusWidget() == form->Edit1;
     form2HiddenInLoop = !velmora::app::Form2->isVisible();
+    applicationId = QGuiApplication::desktopFileName();
+    applicationTitle = QGuiApplication::applicationDisplayName();
     if (scenario_ == "order") {
       QTest::keyClick(form->Edit1, Qt::Key_X, Qt::AltModifier);
     } else if (scenario_ == "exit-button") {
@@ -100,6 +102,8 @@ class Recorder : public StartupObserver {
   bool activeInLoop = false;
   bool focusInLoop = false;
   bool form2HiddenInLoop = false;
+  QString applicationId;
+  QString applicationTitle;
   std::unique_ptr<velmora::testing::MessageBoxWatcher> boxWatcher;
 
  private:
@@ -158,6 +162,8 @@ int main(int argc, char** argv) {
     Check(recorder.activeInLoop, "Form1 is active");
     Check(recorder.focusInLoop, "Edit1 has the focus");
     Check(recorder.form2HiddenInLoop, "Form2 is hidden");
+    Check(recorder.applicationId == "org.velmora.Velmora", "application id " + recorder.applicationId);
+    Check(recorder.applicationTitle == "Velmora", "application title " + recorder.applicationTitle);
     Check(velmora::app::Form1 == nullptr && velmora::app::Form2 == nullptr, "both forms are destroyed at the end");
   }
   std::printf("%d failed\n", failures);
