@@ -152,26 +152,57 @@ QMargins TForm::CurrentFrameMargins() const {
   return margins.isNull() ? lastSeenFrameMargins : margins;
 }
 
-void TForm::ApplyOuterSize(const QMargins& margins) {
-  resize(std::max(1, designOuterSize_.width() - margins.left() - margins.right()),
-         std::max(1, designOuterSize_.height() - margins.top() - margins.bottom()));
-  const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
-  const QRect area = screen != nullptr ? screen->geometry() : QRect(0, 0, 0, 0);
+QPoint TForm::CentredFramePosition() const {
+  const QScreen* screen = this->screen();
+  if (screen == nullptr || screen->geometry().isEmpty()) screen = QGuiApplication::primaryScreen();
+  const QRect area = screen != nullptr ? screen->geometry() : QRect();
   const int left = std::max(0, (area.width() - designOuterSize_.width()) / 2);
   const int top = std::max(0, (area.height() - designOuterSize_.height()) / 2);
-  intendedFramePosition_ = QPoint(area.x() + left, area.y() + top);
-  move(intendedFramePosition_);
+  return QPoint(area.x() + left, area.y() + top);
 }
 
-bool TForm::FrameAsIntended() const {
-  return frameGeometry() == QRect(intendedFramePosition_, designOuterSize_);
+void TForm::ApplyOuterGeometry(const QMargins& margins) {
+  // The client area is placed inside the frame that the margins describe: a window that
+  // the window manager has not framed yet has no frame for the toolkit to allow for.
+  const QSize client(std::max(1, designOuterSize_.width() - margins.left() - margins.right()),
+                     std::max(1, designOuterSize_.height() - margins.top() - margins.bottom()));
+  setGeometry(QRect(intendedFramePosition_ + QPoint(margins.left(), margins.top()), client));
 }
 
 void TForm::PlaceAtFirstShowing() {
   create();  // the platform window, so its frame can be asked for
-  ApplyOuterSize(CurrentFrameMargins());
+  intendedFramePosition_ = CentredFramePosition();
+  ApplyOuterGeometry(CurrentFrameMargins());
   placed_ = true;
   settlingPlacement_ = true;
+  settleChecks_ = 0;
+  if (settleTimer_ == nullptr) {
+    settleTimer_ = new QTimer(this);
+    settleTimer_->setInterval(20);
+    connect(settleTimer_, &QTimer::timeout, this, [this] { SettlePlacement(); });
+  }
+  settleTimer_->start();
+}
+
+// The window manager tells the frame only once it has framed the window, so the first
+// placement used a guess for the frame's size. Once the frame is known the outer size is
+// made right, once; then the window is the user's.
+void TForm::SettlePlacement() {
+  if (!settlingPlacement_) return;
+  const QWindow* window = windowHandle();
+  const QMargins margins = window != nullptr && isVisible() ? window->frameMargins() : QMargins();
+  if (margins.isNull()) {
+    constexpr int kMostChecks = 100;  // two seconds: a frameless platform has no frame to wait for
+    if (++settleChecks_ >= kMostChecks) {
+      settlingPlacement_ = false;
+      settleTimer_->stop();
+    }
+    return;
+  }
+  lastSeenFrameMargins = margins;
+  settlingPlacement_ = false;
+  settleTimer_->stop();
+  if (frameGeometry() != QRect(intendedFramePosition_, designOuterSize_)) ApplyOuterGeometry(margins);
 }
 
 void TForm::GiveFirstFocus() {
@@ -217,22 +248,8 @@ bool TForm::event(QEvent* event) {
   switch (event->type()) {
     case QEvent::Move:
     case QEvent::Resize:
-    case QEvent::Show:
     case QEvent::WindowActivate:
-      if (settlingPlacement_ && windowHandle() != nullptr) {
-        // The window manager tells the frame only once the window is mapped, so the first
-        // placement was made on a guess. Correct it once, while the window is new.
-        const QMargins margins = windowHandle()->frameMargins();
-        if (!margins.isNull()) {
-          lastSeenFrameMargins = margins;
-          if (!FrameAsIntended()) {
-            ApplyOuterSize(margins);
-            settlingPlacement_ = false;
-          } else if (event->type() == QEvent::WindowActivate) {
-            settlingPlacement_ = false;
-          }
-        }
-      }
+      SettlePlacement();
       break;
     default:
       break;

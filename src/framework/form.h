@@ -10,6 +10,8 @@
 #include <QRect>
 #include <QSize>
 
+class QTimer;
+
 namespace velmora::framework {
 
 class DialogKeys;
@@ -70,8 +72,9 @@ class TForm : public QMainWindow {
 
  private:
   void PlaceAtFirstShowing();
-  void ApplyOuterSize(const QMargins& margins);
-  bool FrameAsIntended() const;
+  QPoint CentredFramePosition() const;
+  void ApplyOuterGeometry(const QMargins& margins);
+  void SettlePlacement();
   QMargins CurrentFrameMargins() const;
   void GiveFirstFocus();
   void SetFlagsFor(QWidget* owner);
@@ -83,6 +86,8 @@ class TForm : public QMainWindow {
   QPoint intendedFramePosition_;
   bool placed_ = false;
   bool settlingPlacement_ = false;
+  int settleChecks_ = 0;
+  QTimer* settleTimer_ = nullptr;
   bool minimizedWithProgram_ = false;
 };
 
