@@ -1,7 +1,5 @@
 #include "framework/dialog_keys.h"
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
@@ -32,16 +30,8 @@ bool DialogKeys::IsPanel(const QWidget* widget) {
 }
 
 QList<QWidget*> DialogKeys::SiblingControls(const QWidget* control) {
-  QList<QWidget*> siblings;
   const QWidget* parent = control->parentWidget();
-  if (parent == nullptr) return siblings;
-  for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    if (child->property(kTabOrderProperty).isValid()) siblings.append(child);
-  }
-  std::stable_sort(siblings.begin(), siblings.end(), [](const QWidget* a, const QWidget* b) {
-    return a->property(kTabOrderProperty).toInt() < b->property(kTabOrderProperty).toInt();
-  });
-  return siblings;
+  return parent != nullptr ? ControlsOf(parent) : QList<QWidget*>();
 }
 
 QPushButton* DialogKeys::ButtonForLetter(QChar letter) const {

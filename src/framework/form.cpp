@@ -30,25 +30,25 @@ QMargins lastSeenFrameMargins;
 // The one-line height of an edit field beyond its text line: border and inner margin.
 constexpr int kEditExtraHeight = 9;
 
-void SortByTabOrder(QList<QWidget*>& controls) {
-  std::stable_sort(controls.begin(), controls.end(), [](const QWidget* a, const QWidget* b) {
-    return a->property(kTabOrderProperty).toInt() < b->property(kTabOrderProperty).toInt();
-  });
-}
-
 void AppendInTabOrder(const QWidget* parent, QList<QWidget*>& order) {
-  QList<QWidget*> controls;
-  for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    if (child->property(kTabOrderProperty).isValid()) controls.append(child);
-  }
-  SortByTabOrder(controls);
-  for (QWidget* control : controls) {
+  for (QWidget* control : ControlsOf(parent)) {
     order.append(control);
     AppendInTabOrder(control, order);
   }
 }
 
 }  // namespace
+
+QList<QWidget*> ControlsOf(const QWidget* parent) {
+  QList<QWidget*> controls;
+  for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (child->property(kTabOrderProperty).isValid()) controls.append(child);
+  }
+  std::stable_sort(controls.begin(), controls.end(), [](const QWidget* a, const QWidget* b) {
+    return a->property(kTabOrderProperty).toInt() < b->property(kTabOrderProperty).toInt();
+  });
+  return controls;
+}
 
 void ActivateWindow(QWidget* window) {
   if (QWindow* handle = window->windowHandle()) {
@@ -119,8 +119,6 @@ void TForm::FinishLayout(const FormStyle& style) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   ApplyScaling(screen != nullptr ? screen->logicalDotsPerInchY() : kDesignPixelsPerInch);
 }
-
-int TForm::TextHeight() const { return QFontMetrics(font()).height(); }
 
 void TForm::ApplyScaling(double pixelsPerInch) {
   const QFont windowFont =

@@ -24,6 +24,9 @@ void ActivateWindow(QWidget* window);
 // without it is no control of its own (a label, the client area).
 inline constexpr char kTabOrderProperty[] = "tabOrder";
 
+// The controls directly inside parent, in tab order.
+QList<QWidget*> ControlsOf(const QWidget* parent);
+
 struct FormStyle {
   bool boldFont = true;
   bool minimizeButton = true;
@@ -54,9 +57,6 @@ class TForm : public QMainWindow {
 
   // Lays the controls out again for a screen of the given pixels per inch.
   void ApplyScaling(double pixelsPerInch);
-
-  // The text height of the window font as it is now.
-  int TextHeight() const;
 
   // Called by the application object once the form is its own.
   void Adopted(TForm* mainForm);
