@@ -16,6 +16,7 @@ constexpr int kShownDigits = 15;
 constexpr int kGeneratedDigits = 18;
 constexpr Extended kScaledBound = 1e18L;  // exact in extended
 constexpr std::uint64_t kScaledBoundInteger = 1000000000000000000ull;
+constexpr std::uint64_t kShownBound = 1000000000000000ull;  // 10^15
 
 // An integral extended value from 0 to below 2^64 as an integer, from its bits.
 std::uint64_t IntegerFromExact(Extended v) {
@@ -25,18 +26,20 @@ std::uint64_t IntegerFromExact(Extended v) {
   return e >= 63 ? f.Significand : f.Significand >> (63 - e);
 }
 
-// Writes the 18 digits of value (below 10^18), leading zeros included, two at a time.
-void WriteDigits(std::uint64_t value, char* out) {
+// Writes the count decimal digits of value, two at a time from the right.
+void WriteDigits(std::uint64_t value, char* out, int count) {
   static constexpr char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
-  for (int i = kGeneratedDigits - 2; i >= 0; i -= 2) {
+  int i = count;
+  while (i >= 2) {
     const auto pair = static_cast<std::size_t>(value % 100) * 2;
     value /= 100;
-    out[i] = kPairs[pair];
-    out[i + 1] = kPairs[pair + 1];
+    out[--i] = kPairs[pair + 1];
+    out[--i] = kPairs[pair];
   }
+  if (i == 1) out[0] = static_cast<char>('0' + value);
 }
 
 // Steps 4 to 7 of the method without the unit, for the scalings six-byte values need
@@ -80,9 +83,9 @@ std::uint64_t ScaleOnTheUnit(Extended magnitude, int& exponent) {
   return IntegerFromExact(scaled);
 }
 
-DecimalForm DigitsOf(const ExtendedFields& fields, bool onTheUnit) {
-  DecimalForm form;
-  form.Negative = fields.Negative;
+// Fills form, which starts as the form of zero, in place: the digits are written where the
+// caller keeps them, never copied out of a local.
+void DigitsOf(const ExtendedFields& fields, bool onTheUnit, DecimalForm& form) {
 
   // First guess of the decimal exponent from the binary one: floor(e · log10 2) + 1, with
   // 1233/4096 standing for log10 2. It is the true exponent or one less.
@@ -92,37 +95,30 @@ DecimalForm DigitsOf(const ExtendedFields& fields, bool onTheUnit) {
   std::uint64_t scaled;
   if (onTheUnit || !ScaleExactly(fields, exponent, scaled))
     scaled = ScaleOnTheUnit(JoinExtended({false, fields.BiasedExponent, fields.Significand}), exponent);
-  char digits[kGeneratedDigits];
-  WriteDigits(scaled, digits);
-
-  // Leading zeros appear only for extended values far outside the six-byte range.
-  int first = 0;
-  while (first < kGeneratedDigits && digits[first] == '0') ++first;
-  if (first == kGeneratedDigits) return DecimalForm{};
-  if (first > 0) {
-    std::memmove(digits, digits + first, static_cast<std::size_t>(kGeneratedDigits - first));
-    std::memset(digits + kGeneratedDigits - first, '0', static_cast<std::size_t>(first));
-    exponent -= first;
+  if (scaled == 0) return;
+  // Leading zeros of the 18 digits appear only for extended values far outside the
+  // six-byte range; they are shifted out as the digit string would be.
+  while (scaled < kScaledBoundInteger / 10) {
+    scaled *= 10;
+    --exponent;
   }
 
-  // Half up at the 16th digit: only that digit decides.
+  // Half up at the 16th digit: only that digit decides, so 5 followed by 00 rounds up and
+  // 4 followed by 99 rounds down.
+  std::uint64_t shown = scaled / 1000;
+  if (scaled % 1000 >= 500 && ++shown == kShownBound) {
+    shown = kShownBound / 10;  // a carry out of the first digit
+    ++exponent;
+  }
   int count = kShownDigits;
-  if (digits[kShownDigits] >= '5') {
-    int i = kShownDigits - 1;
-    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
-    if (i < 0) {
-      digits[0] = '1';
-      count = 1;
-      ++exponent;
-    } else {
-      ++digits[i];
-    }
+  while (shown % 10 == 0) {
+    shown /= 10;
+    --count;
   }
-  while (count > 0 && digits[count - 1] == '0') --count;
-  std::memcpy(form.Digits.data(), digits, static_cast<std::size_t>(count));
+  WriteDigits(shown, form.Digits.data(), count);
   form.Digits[static_cast<std::size_t>(count)] = '\0';
   form.Exponent = static_cast<std::int16_t>(exponent);
-  return form;
+  form.Negative = fields.Negative;
 }
 
 // Writes the text of a form to out, which has room for kMaxNumberText bytes.
@@ -131,7 +127,8 @@ std::size_t FormatGeneralTo(const DecimalForm& form, char32_t mark, char* out) {
   char markBytes[4];
   const std::size_t markLength = utf8::Encode(mark, markBytes);
   const char* digits = form.Digits.data();
-  const int n = static_cast<int>(std::strlen(digits));
+  int n = 0;
+  while (digits[n] != '\0') ++n;
   const int e = form.Exponent;
   char* p = out;
   const auto put = [&](char c) { *p++ = c; };
@@ -187,7 +184,9 @@ DecimalForm MakeDecimalForm(const ExtendedFields& fields) {
   // their integer bit have no digits either.
   if (fields.BiasedExponent == 0 || fields.BiasedExponent == 0x7FFF || (fields.Significand >> 63) == 0)
     return DecimalForm{};
-  return DigitsOf(fields, false);
+  DecimalForm form;
+  DigitsOf(fields, false, form);
+  return form;
 }
 
 namespace detail {
@@ -195,7 +194,9 @@ DecimalForm MakeDecimalFormOnTheUnit(Extended value) {
   const ExtendedFields fields = SplitExtended(value);
   if (fields.BiasedExponent == 0 || fields.BiasedExponent == 0x7FFF || (fields.Significand >> 63) == 0)
     return DecimalForm{};
-  return DigitsOf(fields, true);
+  DecimalForm form;
+  DigitsOf(fields, true, form);
+  return form;
 }
 }  // namespace detail
 
