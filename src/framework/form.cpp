@@ -292,7 +292,9 @@ void TForm::changeEvent(QEvent* event) {
 
 void TForm::hideEvent(QHideEvent* event) {
   QMainWindow::hideEvent(event);
-  if (Application == nullptr || Application->Terminated()) return;
+  // Only a hiding by the program (closing) hands the activation on; the window system's
+  // own (minimizing, a platform's bookkeeping) leaves it alone.
+  if (event->spontaneous() || Application == nullptr || Application->Terminated()) return;
   TForm* mainForm = Application->MainForm();
   // By now the toolkit may already have taken the activation from this window.
   const QWidget* active = QApplication::activeWindow();

@@ -1,6 +1,8 @@
 // The how-to-use window: its texts, its place at the first showing and afterwards, one
 // instance only, hidden by closing, above the main window, gone and back with it.
+#include <QAbstractScrollArea>
 #include <QLabel>
+#include <QScrollBar>
 #include <QWindow>
 #include <QtTest>
 
@@ -152,6 +154,20 @@ class HelpWindowTest : public QObject {
     form.showNormal();
     QTRY_VERIFY(!form.isMinimized());
     QVERIFY(!ProgramWindows::Form2().isVisible());
+  }
+
+  void madeSmallerThanItsTextItCutsTheTextOff() {
+    auto& help = ProgramWindows::Form2();
+    help.Show();
+    QVERIFY(ProgramWindows::WaitUntilActive(&help));
+    const QSize before = help.size();
+    help.resize(120, 40);
+    QTRY_COMPARE(help.size(), QSize(120, 40));
+    QCOMPARE(help.Label2->pos(), QPoint(24, 40));
+    QCOMPARE(help.Label2->width(), help.Label2->fontMetrics().horizontalAdvance(help.Label2->text()));
+    QVERIFY(help.findChildren<QScrollBar*>().isEmpty());
+    QVERIFY(help.findChildren<QAbstractScrollArea*>().isEmpty());
+    help.resize(before);
   }
 
   void askingToMaximizeLeavesTheWindowNormal() {
