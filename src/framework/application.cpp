@@ -30,6 +30,7 @@ TApplication::TApplication(int& argc, char** argv) {
 }
 
 TApplication::~TApplication() {
+  terminated_ = true;  // the windows now go away without handing the activation around
   for (TForm* form : formOrder_) form->hide();
   while (!forms_.empty()) {
     forms_.pop_back();
