@@ -42,12 +42,16 @@ EDIT_KEYS = (list("0123456789") + list("abcdefghijklmnopqrstuvwyzABCDEFGHIJKLMNO
 NAVIGATION_KEYS = ["Tab", "shift+Tab", "Up", "Down", "Left", "Right", "ctrl+Left", "ctrl+Right",
                    "ctrl+Tab"]
 PRESS_KEYS = ["Return", "KP_Enter", "space"]  # these press a focused button
+MODIFIERS = ["Shift_L", "Shift_R", "Control_L", "Control_R", "Alt_L", "Alt_R", "Super_L", "Meta_L"]
 
+# Typed texts are ASCII: xdotool types a character the keyboard map lacks by re-mapping a spare
+# key, and each re-mapping makes the X server rebuild its keyboard map, after which a modifier
+# can be lost or left behind (Alt+X arriving as x). Texts of any script are pasted instead, in
+# odd_input_test.
 TEXTS = ["1", "-3", "2", "0", "1e39", "1e-40", "1.7e38", "abc", "1,5", "1.5e3", "  7  ", "-.",
          ".e5", "1e5000", "0e0004999", "9999999999999999999", "18446744073709551617",
-         "1.2e4932", "1e4932", "+", "e5", "1 000", "\u00e4\u00f6\u00fc", "\u20ac",
-         "\u0661\u0662", "\u4e2d\u6587", "\U0001F600", "1\u066b5", "-0", "1099511627776",
-         "3.14159265358979", "0.000123", "1E-2", "999999999999999", "1e15", "1e-4"]
+         "1.2e4932", "1e4932", "+", "e5", "1 000", "-0", "1099511627776", "3.14159265358979",
+         "0.000123", "1E-2", "999999999999999", "1e15", "1e-4", "#$%&'()*/:;<=>?@[]^_`{|}~", "\\"]
 
 
 def log(text):
@@ -177,6 +181,7 @@ class Monkey:
         self.focus_in_field = False
         self.box_possible = False  # a solve was sent since the last look for an error box
         self.counts = {}
+        self.keys_typed = 0
         self.times = {}
         self.restarts = 0
         self.boxes_closed = 0
@@ -188,10 +193,15 @@ class Monkey:
     def click(self, x, y):
         xdotool("mousemove", str(x), str(y), "click", "--delay", "1", "1")
 
+    def release_modifiers(self):
+        # A modifier left pressed (a key event lost while a window closed) would turn the next
+        # keys into others.
+        xdotool("keyup", *MODIFIERS)
+
     def settle(self):
         """Lets the program take what was sent, and closes the error box that it may have opened:
         while a box is open it refuses clicks, so a click would not move the focus."""
-        self.program.answers()
+        self.release_modifiers()
         self.program.answers()
         self.close_error_boxes(wait_first=False)
         self.box_possible = False
@@ -250,12 +260,13 @@ class Monkey:
             xdotool("key", "--delay", "2", key)
         elif kind == "text":
             text = rng.choice(TEXTS) if rng.random() < 0.7 else "".join(
-                rng.choice("0123456789.eE+- abc,\u00e9\u20ac") for _ in range(rng.randrange(1, 30)))
+                rng.choice("0123456789.eE+- abc,;'") for _ in range(rng.randrange(1, 30)))
             if " " in text and not self.focus_in_field:
                 self.click_field()
             if ("s" in text or "S" in text) and not self.focus_in_field:
                 self.box_possible = True
             xdotool("type", "--delay", "2", "--", text)
+            self.keys_typed += len(text)
         elif kind == "navigate":
             xdotool("key", "--delay", "2", rng.choice(NAVIGATION_KEYS))
             self.focus_in_field = False
@@ -355,11 +366,22 @@ class Monkey:
         time.sleep(0.1)
         xdotool("key", "--delay", "30", "Escape", "Escape")  # a menu left open takes keys first
         self.close_error_boxes()
-        xdotool("key", "alt+x")
-        try:
-            code = p.process.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            raise Failure("the program did not end after Alt+X")
+        # Alt+X once more if the first did not reach the program as Alt+X: after thousands of
+        # re-mapped keys the X keyboard map can take a moment to settle. Three presses that all
+        # fail are a fault of the program.
+        for attempt in range(1, 4):
+            self.release_modifiers()
+            time.sleep(0.3)
+            xdotool("windowactivate", "--sync", str(p.window))
+            xdotool("key", "--clearmodifiers", "alt+x")
+            try:
+                code = p.process.wait(timeout=10)
+                break
+            except subprocess.TimeoutExpired:
+                log(f"Alt+X {attempt} did not end the program; the last commands: {' | '.join(recent)}")
+                self.close_error_boxes()
+        else:
+            raise Failure("the program did not end after Alt+X, pressed three times")
         if code != 0:
             raise Failure(f"the program ended with exit code {code} after Alt+X")
 
@@ -389,7 +411,8 @@ def main(program):
             monkey.settle()
         log(f"{done} actions in {time.monotonic() - started:.1f} s: " +
             ", ".join(f"{k} {v}" for k, v in sorted(monkey.counts.items())) +
-            f"; error boxes closed by the monkey {monkey.boxes_closed}, restarts {monkey.restarts}")
+            f" ({monkey.keys_typed} characters typed); error boxes closed by the monkey "
+            f"{monkey.boxes_closed}, restarts {monkey.restarts}")
         log("seconds spent: " + ", ".join(f"{k} {v:.1f}" for k, v in sorted(monkey.times.items())))
         monkey.end()
         log("ended by Alt+X with exit code 0")
