@@ -159,13 +159,13 @@ bool ScanNumber(const char* chars, Extended& value) {
 Extended TextToNumber(std::string_view text) { return JoinExtended(detail::TextToFields(text)); }
 
 ExtendedFields detail::TextToFields(std::string_view text) {
-  // The work buffer: the first 63 characters. A character outside ASCII can only ever be
-  // the decimal mark; a zero character in the text must not end it early.
+  // The work buffer holds the first 63 characters, zero-terminated. A text whose first 63
+  // bytes hold no zero reads the same as bytes or as characters when the mark is ASCII: a
+  // byte from 0x80 up belongs to a character outside ASCII, which fails the scan where it
+  // stands either way, and a scan that succeeds saw only ASCII, so its 63 bytes are 63
+  // characters. Otherwise the characters are decoded, a zero among them kept from ending
+  // the text early.
   ExtendedFields value;
-  // A text whose examined bytes hold no zero reads the same as bytes or as characters
-  // when the mark is ASCII: a byte from 0x80 up is part of a character outside ASCII, which
-  // fails the scan where it stands either way, and a scan that succeeds saw only ASCII, so
-  // its 63 bytes are 63 characters.
   const std::size_t examined = text.size() < kScanLimit ? text.size() : kScanLimit;
   const std::string_view head = text.substr(0, examined);
   if (DecimalMark < 0x80 && head.find('\0') == std::string_view::npos) {
@@ -188,7 +188,6 @@ ExtendedFields detail::TextToFields(std::string_view text) {
   // The message quotes the whole text as read (up to 255 characters) and is itself cut to
   // 255 characters, never inside one.
   std::string message;
-  message.reserve(text.size() + 48);
   message += '\'';
   message += utf8::FirstCharacters(text, kShortTextLimit);
   message += LoadString(StringId::InvalidFloatValue) + 3;  // the part after "'%s"
