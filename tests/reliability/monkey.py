@@ -3,17 +3,20 @@ texts, clicks and menu choices (XTEST, through xdotool), then ended with Alt+X.
 
 Started by run_monkey.sh inside its own X session and D-Bus session:
     monkey.py PROGRAM
-Environment: VELMORA_MONKEY_SEED replays a run; VELMORA_MONKEY_ACTIONS and
-VELMORA_MONKEY_SECONDS bound it (2500 actions, 40 s by default; whichever comes first).
+Environment: VELMORA_MONKEY_SEED replays a run (the same actions; their timing against the
+program may differ); VELMORA_MONKEY_ACTIONS and VELMORA_MONKEY_SECONDS bound it (2500 actions,
+40 s by default, whichever comes first); VELMORA_MONKEY_TRACE=1 prints the focused control after
+every action (slow); VELMORA_MONKEY_ARTIFACTS names a folder for a screenshot of a failure.
 
 Fails on a crash (a signal or a non-zero exit code), on a program that stops answering the
 accessibility bus (a hang), and on one that does not end with exit code 0 after Alt+X.
 
 The monkey never sends what would end the program on purpose (Alt+X, Alt+F4, the letter x, a
 click on E&xit, File|Exit), and presses Return or Space only right after a click into a field,
-since the focus may have been moved to E&xit by Tab or an arrow key. Should the program still be
-ended by its own Exit (the focus got there while an error box swallowed the click that was to
-move it), that is its normal end: the exit code must be 0, and the monkey starts it again.
+since the focus may have been moved to E&xit by Tab or an arrow key; after a possible solve it
+first closes the error box, which would refuse that click. Should the program still be ended by
+its own Exit, that is its normal end: the exit code must be 0, and the monkey starts it again
+(and says so).
 """
 
 import collections
