@@ -16,6 +16,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "numeric/errors.h"
+
 namespace velmora::framework {
 namespace {
 
@@ -54,6 +56,11 @@ ErrorDescription DescribeError(std::exception_ptr error) {
     std::rethrow_exception(error);
   } catch (const std::bad_alloc&) {
     return {QStringLiteral("EOutOfMemory"), QStringLiteral("Out of memory")};
+  } catch (const Exception& e) {
+    // The message itself, not what(): a field text may hold a zero character, which would
+    // end a C string there.
+    const std::string& message = e.Message();
+    return {ClassNameOf(typeid(e)), QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()))};
   } catch (const std::exception& e) {
     return {ClassNameOf(typeid(e)), QString::fromUtf8(e.what())};
   } catch (...) {

@@ -11,7 +11,7 @@ namespace velmora::framework {
 
 struct ErrorDescription {
   QString kind;     // the error's class name without namespace, e.g. "EConvertError"
-  QString message;  // what() as UTF-8
+  QString message;  // the message as UTF-8, whole
 };
 
 ErrorDescription DescribeError(std::exception_ptr error);

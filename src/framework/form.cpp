@@ -183,8 +183,11 @@ void TForm::PlaceAtFirstShowing() {
 }
 
 // The window manager tells the frame only once it has framed the window, so the first
-// placement used a guess for the frame's size. Once the frame is known the outer size is
-// made right, once; then the window is the user's.
+// placement used a guess for the frame's size. Once the frame is known the outer geometry
+// is made right. The toolkit may still report the frame's old place for a moment after
+// the window manager has framed the window, and it may then frame it around the client as
+// placed, off by the frame itself; for a short while such a geometry is corrected too
+// (a few times at most). Any other geometry is the user's and stays.
 void TForm::SettlePlacement() {
   if (!settlingPlacement_) return;
   const QWindow* window = windowHandle();
@@ -198,9 +201,25 @@ void TForm::SettlePlacement() {
     return;
   }
   lastSeenFrameMargins = margins;
-  settlingPlacement_ = false;
-  settleTimer_->stop();
-  if (frameGeometry() != QRect(intendedFramePosition_, designOuterSize_)) ApplyOuterGeometry(margins);
+  const QRect wanted(intendedFramePosition_, designOuterSize_);
+  const QRect frame = frameGeometry();
+  const bool firstLook = !framedFor_.isValid();
+  if (firstLook) framedFor_.start();
+  const QPoint clientOffset(margins.left(), margins.top());
+  const QSize frameSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+  const bool offByTheFrame =
+      (frame.topLeft() == wanted.topLeft() || frame.topLeft() == wanted.topLeft() + clientOffset) &&
+      (frame.size() == wanted.size() || frame.size() == wanted.size() + frameSize);
+  constexpr int kMostCorrections = 3;
+  if (frame != wanted && (firstLook || offByTheFrame) && placementCorrections_ < kMostCorrections) {
+    ++placementCorrections_;
+    ApplyOuterGeometry(margins);
+  }
+  constexpr qint64 kSettleMilliseconds = 300;
+  if (framedFor_.elapsed() >= kSettleMilliseconds) {
+    settlingPlacement_ = false;
+    settleTimer_->stop();
+  }
 }
 
 void TForm::GiveFirstFocus() {

@@ -3,6 +3,7 @@
 // keyboard as the program's windows do.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMainWindow>
 #include <QMargins>
@@ -87,6 +88,8 @@ class TForm : public QMainWindow {
   bool placed_ = false;
   bool settlingPlacement_ = false;
   int settleChecks_ = 0;
+  int placementCorrections_ = 0;
+  QElapsedTimer framedFor_;
   QTimer* settleTimer_ = nullptr;
   bool minimizedWithProgram_ = false;
 };

@@ -169,9 +169,6 @@ void OddInputTest::pastedText() {
   const QString expected =
       FirstCharacters(QStringLiteral("'") + stored + QStringLiteral("' is not a valid floating point value"), 255) +
       QStringLiteral(".");
-  // Known fault: the report takes the error's what(), a C string, so a zero character in
-  // the text ends the message there and the box shows only "'.".
-  QEXPECT_FAIL("a zero character", "the error report cuts its message at a zero character", Continue);
   QCOMPARE(report, expected);
   QVERIFY(CodePoints(report) <= 256);
   if (held.isValidUtf16()) QCOMPARE(stored, read);
