@@ -4,20 +4,10 @@
 set -euo pipefail
 export PYTHONDONTWRITEBYTECODE=1  # no cache files in the source tree
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-program=$(realpath "$1")
-[ -x "$program" ] || { echo "e2e: no program at $program" >&2; exit 1; }
-
 # shellcheck source=x_session.sh
 source "$here/x_session.sh"
-trap x_session_stop EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-# Under the sanitize preset: what the X libraries do that AddressSanitizer misreads is listed,
-# with the reason, in asan.supp.
-if [ -n "${ASAN_OPTIONS:-}" ]; then
-  export ASAN_OPTIONS="$ASAN_OPTIONS:suppressions=$here/asan.supp"
-fi
+x_session_begin e2e "$1"
+program=$x_session_program
 
 x_session_start 1280x1024 wm
 echo "e2e: Xvfb on $DISPLAY with openbox"

@@ -5,6 +5,9 @@
 #   x_session_start [WIDTHxHEIGHT] [wm|nowm]   exports DISPLAY, XAUTHORITY, XDG_RUNTIME_DIR
 #   x_session_spawn CMD...                     starts CMD in its own process group, cleaned up with the rest
 #   x_session_stop                             ends everything started here (also run from the EXIT trap)
+#   x_session_begin NAME PROGRAM               what a test of the program does first: checks PROGRAM
+#                                              (as x_session_program), installs the clean-up traps and,
+#                                              under AddressSanitizer, the X libraries' suppressions
 #
 # Every process started here is a process-group leader (setsid), so stopping a group also ends
 # what it spawned: the D-Bus daemon of dbus-run-session, the accessibility bus it activates, the
@@ -12,6 +15,20 @@
 
 x_session_dir=
 x_session_groups=()
+x_session_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+x_session_begin() {
+  x_session_program=$(realpath "$2")
+  [ -x "$x_session_program" ] || { echo "$1: no program at $x_session_program" >&2; exit 1; }
+  trap x_session_stop EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+  # Under the sanitize preset: what the X libraries do that AddressSanitizer misreads is listed,
+  # with the reason, in asan.supp.
+  if [ -n "${ASAN_OPTIONS:-}" ]; then
+    export ASAN_OPTIONS="$ASAN_OPTIONS:suppressions=$x_session_here/asan.supp"
+  fi
+}
 
 x_session_stop() {
   local pgid

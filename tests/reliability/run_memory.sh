@@ -6,14 +6,11 @@ set -euo pipefail
 export PYTHONDONTWRITEBYTECODE=1
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 mode=$1
-program=$(realpath "$2")
-[ -x "$program" ] || { echo "memory: no program at $program" >&2; exit 1; }
 
 # shellcheck source=../e2e/x_session.sh
 source "$here/../e2e/x_session.sh"
-trap x_session_stop EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+x_session_begin memory "$2"
+program=$x_session_program
 
 case $mode in
   valgrind)
@@ -25,7 +22,7 @@ case $mode in
              --child-silent-after-fork=yes ${VELMORA_VALGRIND_EXTRA:-})
     ;;
   lsan)
-    export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=1:suppressions=$here/../e2e/asan.supp"
+    export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=1"
     export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
     wrapper=()
     ;;
