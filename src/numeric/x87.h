@@ -13,11 +13,8 @@
 namespace velmora::x87 {
 
 constexpr std::uint16_t kInvalidFlag = 0x0001;
-constexpr std::uint16_t kDenormalFlag = 0x0002;
 constexpr std::uint16_t kZeroDivideFlag = 0x0004;
 constexpr std::uint16_t kOverflowFlag = 0x0008;
-constexpr std::uint16_t kUnderflowFlag = 0x0010;
-constexpr std::uint16_t kInexactFlag = 0x0020;
 constexpr std::uint16_t kStackFaultFlag = 0x0040;
 constexpr std::uint16_t kExceptionFlags = 0x003F;
 
