@@ -25,11 +25,12 @@ ReadOutcome LineReader::ReadAll(LineHandler& handler) {
     }
     const char* next = block_.get();
     const char* const end = next + got;
-    while (next < end) {
+    // The rest of a line that began in an earlier block.
+    if (!assembly_.Empty()) {
       const auto* feed = static_cast<const char*>(std::memchr(next, '\n', static_cast<std::size_t>(end - next)));
       if (feed == nullptr) {
         assembly_.Append(next, end);
-        break;
+        continue;
       }
       assembly_.Append(next, feed);
       ++line.number;
@@ -37,6 +38,38 @@ ReadOutcome LineReader::ReadAll(LineHandler& handler) {
       if (!handler.OnLine(line)) return ReadOutcome::Stopped;
       assembly_.Start();
       next = feed + 1;
+    }
+    // Lines wholly inside the block are taken where they lie, in one pass over their bytes.
+    while (next < end) {
+      const char* tabs[kFieldsKept];
+      std::uint64_t tabCount = 0;
+      const char* p = next;
+      for (; p < end && *p != '\n'; ++p) {
+        if (*p == '\t') {
+          if (tabCount < kFieldsKept) tabs[tabCount] = p;
+          ++tabCount;
+        }
+      }
+      if (p == end) {
+        assembly_.Append(next, end);
+        break;
+      }
+      const char* lineEnd = p > next && p[-1] == '\r' ? p - 1 : p;
+      ++line.number;
+      line.fieldCount = tabCount + 1;
+      const char* fieldStart = next;
+      for (std::size_t i = 0; i < kFieldsKept; ++i) {
+        if (i > tabCount) {
+          line.fields[i] = {};
+          continue;
+        }
+        const char* const fieldEnd = i < tabCount ? tabs[i] : lineEnd;
+        const auto size = static_cast<std::size_t>(fieldEnd - fieldStart);
+        line.fields[i] = std::string_view(fieldStart, size < kFieldBytesKept ? size : kFieldBytesKept);
+        fieldStart = fieldEnd + 1;
+      }
+      if (!handler.OnLine(line)) return ReadOutcome::Stopped;
+      next = p + 1;
     }
   }
 }
