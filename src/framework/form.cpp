@@ -103,9 +103,16 @@ void TForm::FinishLayout(const FormStyle& style) {
   }
 
   if (centralWidget() != nullptr) {
+    // A label's stored width is its text's in the window font as the layout was drawn.
+    const QFontMetrics designMetrics(WindowFont(style_.boldFont));
     for (QWidget* widget : centralWidget()->findChildren<QWidget*>()) {
-      if (widget->property(kTabOrderProperty).isValid() || qobject_cast<QLabel*>(widget) != nullptr)
-        designGeometry_.insert(widget, widget->geometry());
+      QRect geometry = widget->geometry();
+      if (auto* label = qobject_cast<QLabel*>(widget)) {
+        geometry.setWidth(designMetrics.horizontalAdvance(label->text()));
+      } else if (!widget->property(kTabOrderProperty).isValid()) {
+        continue;
+      }
+      designGeometry_.insert(widget, geometry);
     }
   }
 
@@ -128,8 +135,11 @@ void TForm::ApplyScaling(double pixelsPerInch) {
 
   const QFontMetrics metrics(windowFont);
   const int textHeight = metrics.height();
+  layoutTextHeight_ = textHeight;
+  layoutOverflow_ = QSize(0, 0);
   for (auto it = designGeometry_.cbegin(); it != designGeometry_.cend(); ++it) {
-    QRect geometry = ScaledRect(it.value(), textHeight);
+    const QRect scaled = ScaledRect(it.value(), textHeight);
+    QRect geometry = scaled;
     if (auto* label = qobject_cast<QLabel*>(it.key())) {
       // Labels are as wide as their text.
       geometry.setWidth(metrics.horizontalAdvance(label->text()));
@@ -137,6 +147,12 @@ void TForm::ApplyScaling(double pixelsPerInch) {
       geometry.setHeight(textHeight + kEditExtraHeight);
     }
     it.key()->setGeometry(geometry);
+    // A text may grow faster than the line it stands on; the client area grows with it,
+    // so the control keeps the room the layout gave it on its right and below.
+    if (it.key()->parentWidget() == centralWidget()) {
+      layoutOverflow_ = layoutOverflow_.expandedTo(
+          QSize(geometry.right() - scaled.right(), geometry.bottom() - scaled.bottom()));
+    }
   }
 }
 
@@ -150,27 +166,42 @@ QMargins TForm::CurrentFrameMargins() const {
   return margins.isNull() ? lastSeenFrameMargins : margins;
 }
 
-QPoint TForm::CentredFramePosition() const {
+QSize TForm::ClientSize(const QMargins& margins) const {
+  // The client area the layout was drawn in: the outer size less the frame. Scaled with
+  // the controls' edges, so a scaled layout shows whole in it.
+  const QSize design(designOuterSize_.width() - margins.left() - margins.right(),
+                     designOuterSize_.height() - margins.top() - margins.bottom());
+  const QSize client =
+      ScaledRect(QRect(QPoint(0, 0), design), layoutTextHeight_).size() + layoutOverflow_;
+  return client.expandedTo(QSize(1, 1));
+}
+
+QSize TForm::OuterSize(const QMargins& margins) const {
+  return ClientSize(margins).grownBy(margins);
+}
+
+QPoint TForm::CentredFramePosition(const QMargins& margins) const {
   const QScreen* screen = this->screen();
   if (screen == nullptr || screen->geometry().isEmpty()) screen = QGuiApplication::primaryScreen();
   const QRect area = screen != nullptr ? screen->geometry() : QRect();
-  const int left = std::max(0, (area.width() - designOuterSize_.width()) / 2);
-  const int top = std::max(0, (area.height() - designOuterSize_.height()) / 2);
+  const QSize outer = OuterSize(margins);
+  const int left = std::max(0, (area.width() - outer.width()) / 2);
+  const int top = std::max(0, (area.height() - outer.height()) / 2);
   return QPoint(area.x() + left, area.y() + top);
 }
 
 void TForm::ApplyOuterGeometry(const QMargins& margins) {
   // The client area is placed inside the frame that the margins describe: a window that
   // the window manager has not framed yet has no frame for the toolkit to allow for.
-  const QSize client(std::max(1, designOuterSize_.width() - margins.left() - margins.right()),
-                     std::max(1, designOuterSize_.height() - margins.top() - margins.bottom()));
-  setGeometry(QRect(intendedFramePosition_ + QPoint(margins.left(), margins.top()), client));
+  setGeometry(QRect(intendedFramePosition_ + QPoint(margins.left(), margins.top()),
+                    ClientSize(margins)));
 }
 
 void TForm::PlaceAtFirstShowing() {
   create();  // the platform window, so its frame can be asked for
-  intendedFramePosition_ = CentredFramePosition();
-  ApplyOuterGeometry(CurrentFrameMargins());
+  const QMargins margins = CurrentFrameMargins();
+  intendedFramePosition_ = CentredFramePosition(margins);
+  ApplyOuterGeometry(margins);
   placed_ = true;
   settlingPlacement_ = true;
   settleChecks_ = 0;
@@ -201,10 +232,15 @@ void TForm::SettlePlacement() {
     return;
   }
   lastSeenFrameMargins = margins;
-  const QRect wanted(intendedFramePosition_, designOuterSize_);
-  const QRect frame = frameGeometry();
   const bool firstLook = !framedFor_.isValid();
-  if (firstLook) framedFor_.start();
+  if (firstLook) {
+    framedFor_.start();
+    // A scaled client area makes the outer size depend on the frame: centred for the
+    // frame as it is.
+    intendedFramePosition_ = CentredFramePosition(margins);
+  }
+  const QRect wanted(intendedFramePosition_, OuterSize(margins));
+  const QRect frame = frameGeometry();
   const QPoint clientOffset(margins.left(), margins.top());
   const QSize frameSize(margins.left() + margins.right(), margins.top() + margins.bottom());
   const bool offByTheFrame =

@@ -11,6 +11,8 @@
 #include <QRect>
 #include <QSize>
 
+#include "framework/scaling.h"
+
 class QTimer;
 
 namespace velmora::framework {
@@ -73,7 +75,9 @@ class TForm : public QMainWindow {
 
  private:
   void PlaceAtFirstShowing();
-  QPoint CentredFramePosition() const;
+  QSize ClientSize(const QMargins& margins) const;
+  QSize OuterSize(const QMargins& margins) const;
+  QPoint CentredFramePosition(const QMargins& margins) const;
   void ApplyOuterGeometry(const QMargins& margins);
   void SettlePlacement();
   QMargins CurrentFrameMargins() const;
@@ -83,6 +87,8 @@ class TForm : public QMainWindow {
   FormStyle style_;
   QSize designOuterSize_;
   QHash<QWidget*, QRect> designGeometry_;
+  int layoutTextHeight_ = kDesignTextHeight;
+  QSize layoutOverflow_{0, 0};
   DialogKeys* dialogKeys_ = nullptr;
   QPoint intendedFramePosition_;
   bool placed_ = false;

@@ -285,7 +285,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(form.Button1->geometry(), button1);
     QCOMPARE(form.Edit1->geometry(), edit1);
     QCOMPARE(form.Label3->width(), form.Label3->fontMetrics().horizontalAdvance(QStringLiteral("A")));
-    QCOMPARE(form.DesignOuterSize(), QSize(254, 330));  // the window itself is not scaled
+    QCOMPARE(form.DesignOuterSize(), QSize(254, 330));  // the stored layout is kept
   }
 
  private:
