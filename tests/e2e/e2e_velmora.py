@@ -64,6 +64,19 @@ def check_centred(window, what):
     return outer
 
 
+def check_whole_layout_shows(app, window):
+    """Both buttons, the lowest controls, lie inside the window's client area."""
+    client = d.client_rect(window)
+    for name in ("Solve", "Exit"):
+        button = d.wait_for(f"the button {name}", lambda: d.accessible_named(
+            app, name, (d.Atspi.Role.PUSH_BUTTON,)))
+        r = d.screen_extents(button)
+        check(r.width > 0 and r.height > 0 and client.contains(r.left, r.top)
+              and client.contains(r.right - 1, r.bottom - 1),
+              f"the button {name} at {r} is not inside the client area {client}")
+    step(f"both buttons inside the client area {client}")
+
+
 def stacking_index(window):
     order = d.client_windows_stacking()
     return order.index(window) if window in order else -1
@@ -136,6 +149,7 @@ def run_checks(process):
     d.Atspi.Accessible.set_cache_mask(app, d.Atspi.Cache.NONE)
     d.wait_for("fields A, B, C, X1, X2 on the accessibility bus",
                lambda: all(d.field(app, n) for n in ("A", "B", "C", "X1", "X2")))
+    check_whole_layout_shows(app, form1)
     # Keys sent the moment a window maps can be lost before it has the input focus.
     time.sleep(0.1)
 
