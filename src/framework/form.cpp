@@ -17,15 +17,12 @@
 
 #include "framework/application.h"
 #include "framework/dialog_keys.h"
+#include "framework/frame_placement.h"
 #include "framework/scaling.h"
 #include "framework/window_font.h"
 
 namespace velmora::framework {
 namespace {
-
-// Margins seen on the last form that was shown with a real frame: a better first guess
-// for a window whose frame the window manager has not told yet.
-QMargins lastSeenFrameMargins;
 
 // The one-line height of an edit field beyond its text line: border and inner margin.
 constexpr int kEditExtraHeight = 9;
@@ -84,7 +81,18 @@ void TForm::FinishLayout(const FormStyle& style) {
   style_ = style;
   designOuterSize_ = size();
   SetFlagsFor(nullptr);
+  ApplyColours();
+  RecordDesignGeometry();
+  const QList<QWidget*> order = TabOrder();
+  for (qsizetype i = 0; i + 1 < order.size(); ++i) setTabOrder(order.at(i), order.at(i + 1));
+  dialogKeys_ = new DialogKeys(this);
+  installEventFilter(dialogKeys_);
+  for (QWidget* widget : findChildren<QWidget*>()) widget->installEventFilter(dialogKeys_);
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  ApplyScaling(screen != nullptr ? screen->logicalDotsPerInchY() : kDesignPixelsPerInch);
+}
 
+void TForm::ApplyColours() {
   QPalette colours = palette();
   colours.setColor(QPalette::Window, colours.color(QPalette::Active, QPalette::Button));
   for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
@@ -101,30 +109,21 @@ void TForm::FinishLayout(const FormStyle& style) {
                           fieldColours.color(QPalette::Inactive, QPalette::Text));
     edit->setPalette(fieldColours);
   }
+}
 
-  if (centralWidget() != nullptr) {
-    // A label's stored width is its text's in the window font as the layout was drawn.
-    const QFontMetrics designMetrics(WindowFont(style_.boldFont));
-    for (QWidget* widget : centralWidget()->findChildren<QWidget*>()) {
-      QRect geometry = widget->geometry();
-      if (auto* label = qobject_cast<QLabel*>(widget)) {
-        geometry.setWidth(designMetrics.horizontalAdvance(label->text()));
-      } else if (!widget->property(kTabOrderProperty).isValid()) {
-        continue;
-      }
-      designGeometry_.insert(widget, geometry);
+void TForm::RecordDesignGeometry() {
+  if (centralWidget() == nullptr) return;
+  // A label's stored width is its text's in the window font as the layout was drawn.
+  const QFontMetrics designMetrics(WindowFont(style_.boldFont));
+  for (QWidget* widget : centralWidget()->findChildren<QWidget*>()) {
+    QRect geometry = widget->geometry();
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+      geometry.setWidth(designMetrics.horizontalAdvance(label->text()));
+    } else if (!widget->property(kTabOrderProperty).isValid()) {
+      continue;
     }
+    designGeometry_.insert(widget, geometry);
   }
-
-  const QList<QWidget*> order = TabOrder();
-  for (qsizetype i = 0; i + 1 < order.size(); ++i) setTabOrder(order.at(i), order.at(i + 1));
-
-  dialogKeys_ = new DialogKeys(this);
-  installEventFilter(dialogKeys_);
-  for (QWidget* widget : findChildren<QWidget*>()) widget->installEventFilter(dialogKeys_);
-
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  ApplyScaling(screen != nullptr ? screen->logicalDotsPerInchY() : kDesignPixelsPerInch);
 }
 
 void TForm::ApplyScaling(double pixelsPerInch) {
@@ -160,12 +159,6 @@ void TForm::Adopted(TForm* mainForm) {
   if (style_.staysOnTop && mainForm != nullptr) SetFlagsFor(mainForm);
 }
 
-QMargins TForm::CurrentFrameMargins() const {
-  const QWindow* window = windowHandle();
-  const QMargins margins = window != nullptr ? window->frameMargins() : QMargins();
-  return margins.isNull() ? lastSeenFrameMargins : margins;
-}
-
 QSize TForm::ClientSize(const QMargins& margins) const {
   // The client area the layout was drawn in: the outer size less the frame. Scaled with
   // the controls' edges, so a scaled layout shows whole in it.
@@ -174,88 +167,6 @@ QSize TForm::ClientSize(const QMargins& margins) const {
   const QSize client =
       ScaledRect(QRect(QPoint(0, 0), design), layoutTextHeight_).size() + layoutOverflow_;
   return client.expandedTo(QSize(1, 1));
-}
-
-QSize TForm::OuterSize(const QMargins& margins) const {
-  return ClientSize(margins).grownBy(margins);
-}
-
-QPoint TForm::CentredFramePosition(const QMargins& margins) const {
-  const QScreen* screen = this->screen();
-  if (screen == nullptr || screen->geometry().isEmpty()) screen = QGuiApplication::primaryScreen();
-  const QRect area = screen != nullptr ? screen->geometry() : QRect();
-  const QSize outer = OuterSize(margins);
-  const int left = std::max(0, (area.width() - outer.width()) / 2);
-  const int top = std::max(0, (area.height() - outer.height()) / 2);
-  return QPoint(area.x() + left, area.y() + top);
-}
-
-void TForm::ApplyOuterGeometry(const QMargins& margins) {
-  // The client area is placed inside the frame that the margins describe: a window that
-  // the window manager has not framed yet has no frame for the toolkit to allow for.
-  setGeometry(QRect(intendedFramePosition_ + QPoint(margins.left(), margins.top()),
-                    ClientSize(margins)));
-}
-
-void TForm::PlaceAtFirstShowing() {
-  create();  // the platform window, so its frame can be asked for
-  const QMargins margins = CurrentFrameMargins();
-  intendedFramePosition_ = CentredFramePosition(margins);
-  ApplyOuterGeometry(margins);
-  placed_ = true;
-  settlingPlacement_ = true;
-  settleChecks_ = 0;
-  if (settleTimer_ == nullptr) {
-    settleTimer_ = new QTimer(this);
-    settleTimer_->setInterval(20);
-    connect(settleTimer_, &QTimer::timeout, this, [this] { SettlePlacement(); });
-  }
-  settleTimer_->start();
-}
-
-// The window manager tells the frame only once it has framed the window, so the first
-// placement used a guess for the frame's size. Once the frame is known the outer geometry
-// is made right. The toolkit may still report the frame's old place for a moment after
-// the window manager has framed the window, and it may then frame it around the client as
-// placed, off by the frame itself; for a short while such a geometry is corrected too
-// (a few times at most). Any other geometry is the user's and stays.
-void TForm::SettlePlacement() {
-  if (!settlingPlacement_) return;
-  const QWindow* window = windowHandle();
-  const QMargins margins = window != nullptr && isVisible() ? window->frameMargins() : QMargins();
-  if (margins.isNull()) {
-    constexpr int kMostChecks = 100;  // two seconds: a frameless platform has no frame to wait for
-    if (++settleChecks_ >= kMostChecks) {
-      settlingPlacement_ = false;
-      settleTimer_->stop();
-    }
-    return;
-  }
-  lastSeenFrameMargins = margins;
-  const bool firstLook = !framedFor_.isValid();
-  if (firstLook) {
-    framedFor_.start();
-    // A scaled client area makes the outer size depend on the frame: centred for the
-    // frame as it is.
-    intendedFramePosition_ = CentredFramePosition(margins);
-  }
-  const QRect wanted(intendedFramePosition_, OuterSize(margins));
-  const QRect frame = frameGeometry();
-  const QPoint clientOffset(margins.left(), margins.top());
-  const QSize frameSize(margins.left() + margins.right(), margins.top() + margins.bottom());
-  const bool offByTheFrame =
-      (frame.topLeft() == wanted.topLeft() || frame.topLeft() == wanted.topLeft() + clientOffset) &&
-      (frame.size() == wanted.size() || frame.size() == wanted.size() + frameSize);
-  constexpr int kMostCorrections = 3;
-  if (frame != wanted && (firstLook || offByTheFrame) && placementCorrections_ < kMostCorrections) {
-    ++placementCorrections_;
-    ApplyOuterGeometry(margins);
-  }
-  constexpr qint64 kSettleMilliseconds = 300;
-  if (framedFor_.elapsed() >= kSettleMilliseconds) {
-    settlingPlacement_ = false;
-    settleTimer_->stop();
-  }
 }
 
 void TForm::GiveFirstFocus() {
@@ -284,7 +195,11 @@ void TForm::Show() {
   if (!isVisible()) {
     // Whatever show state the program was launched with, a form opens normal.
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-    if (!placed_) PlaceAtFirstShowing();
+    if (placement_ == nullptr) {
+      create();
+      placement_ = new FramePlacement(this, [this](const QMargins& margins) { return ClientSize(margins); });
+      placement_->PlaceCentred();
+    }
     showNormal();
   }
   raise();
@@ -302,7 +217,7 @@ bool TForm::event(QEvent* event) {
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::WindowActivate:
-      SettlePlacement();
+      if (placement_ != nullptr) placement_->Settle();
       break;
     default:
       break;

@@ -3,21 +3,18 @@
 // keyboard as the program's windows do.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QMainWindow>
 #include <QMargins>
-#include <QPointer>
 #include <QRect>
 #include <QSize>
 
 #include "framework/scaling.h"
 
-class QTimer;
-
 namespace velmora::framework {
 
 class DialogKeys;
+class FramePlacement;
 
 // Asks the window system to activate the window. (QWidget::activateWindow asks nothing
 // when an owned window's owner is active, as the toolkit counts the two as one.)
@@ -74,13 +71,9 @@ class TForm : public QMainWindow {
   void hideEvent(QHideEvent* event) override;
 
  private:
-  void PlaceAtFirstShowing();
+  void ApplyColours();
+  void RecordDesignGeometry();
   QSize ClientSize(const QMargins& margins) const;
-  QSize OuterSize(const QMargins& margins) const;
-  QPoint CentredFramePosition(const QMargins& margins) const;
-  void ApplyOuterGeometry(const QMargins& margins);
-  void SettlePlacement();
-  QMargins CurrentFrameMargins() const;
   void GiveFirstFocus();
   void SetFlagsFor(QWidget* owner);
 
@@ -90,13 +83,7 @@ class TForm : public QMainWindow {
   int layoutTextHeight_ = kDesignTextHeight;
   QSize layoutOverflow_{0, 0};
   DialogKeys* dialogKeys_ = nullptr;
-  QPoint intendedFramePosition_;
-  bool placed_ = false;
-  bool settlingPlacement_ = false;
-  int settleChecks_ = 0;
-  int placementCorrections_ = 0;
-  QElapsedTimer framedFor_;
-  QTimer* settleTimer_ = nullptr;
+  FramePlacement* placement_ = nullptr;  // from the first showing on
   bool minimizedWithProgram_ = false;
 };
 
