@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QMetaObject>
 
 #include "framework/error_report.h"
@@ -49,7 +51,18 @@ void TApplication::SetTitle(const QString& title) {
   if (StartupObserver* observer = CurrentStartupObserver()) observer->TitleSet(title);
 }
 
-void TApplication::SetIcon(const QIcon& icon) { QApplication::setWindowIcon(icon); }
+void TApplication::SetIcon(const QIcon& icon) {
+  // On a screen of twice the density the icon is drawn with its own pixels doubled, not
+  // blurred by an enlargement.
+  QIcon withDoubled = icon;
+  for (const QSize& size : icon.availableSizes()) {
+    if (icon.availableSizes().contains(size * 2)) continue;
+    const QImage image = icon.pixmap(size).toImage();
+    withDoubled.addPixmap(QPixmap::fromImage(
+        image.scaled(size * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+  }
+  QApplication::setWindowIcon(withDoubled);
+}
 
 void TApplication::Adopt(std::unique_ptr<TForm> form, std::function<void()> forget) {
   TForm* created = form.get();

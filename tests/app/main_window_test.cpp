@@ -211,6 +211,16 @@ class MainWindowTest : public QObject {
       QCOMPARE(used.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32), expected);
   }
 
+  void onTwiceTheDensityTheIconIsItsOwnPixelsDoubled() {
+    const QImage icon = QImage(QStringLiteral(":/icons/mainicon.xpm")).convertToFormat(QImage::Format_ARGB32);
+    const QIcon used = ProgramWindows::Form1().windowIcon();
+    QVERIFY(used.availableSizes().contains(QSize(64, 64)));
+    const QImage doubled = used.pixmap(64, 64).toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(doubled.size(), QSize(64, 64));
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) QCOMPARE(doubled.pixel(x, y), icon.pixel(x / 2, y / 2));
+  }
+
   void resizingCutsOffOrLeavesSpaceButMovesNothing_data() {
     QTest::addColumn<QSize>("size");
     QTest::newRow("smaller") << QSize(120, 90);
