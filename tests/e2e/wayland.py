@@ -20,6 +20,12 @@ def environment_for_program():
     env["QT_QPA_PLATFORM"] = "wayland"
     env["WAYLAND_DEBUG"] = "client"
     env.pop("DISPLAY", None)
+    if "ASAN_OPTIONS" in env:
+        # The sanitize build: memory errors are still caught, leaks are not looked for here.
+        # Qt's Wayland plugins leave the display's proxies (libwayland-client) and a buffer of
+        # a plugin they unload before the leak check, which then has no module to be matched
+        # by. The program's own leaks are looked for in the X11 sessions (memory check).
+        env["ASAN_OPTIONS"] += ":detect_leaks=0"
     return env
 
 
