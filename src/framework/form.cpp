@@ -88,6 +88,16 @@ void TForm::FinishLayout(const FormStyle& style) {
   dialogKeys_ = new DialogKeys(this);
   installEventFilter(dialogKeys_);
   for (QWidget* widget : findChildren<QWidget*>()) widget->installEventFilter(dialogKeys_);
+  // A form hidden at creation is laid out for its screen when it is first shown: its face
+  // is not loaded before anything is drawn in it.
+  if (style_.visibleAtCreation) {
+    ApplyScreenScaling();
+  } else {
+    scalingPending_ = true;
+  }
+}
+
+void TForm::ApplyScreenScaling() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   ApplyScaling(screen != nullptr ? screen->logicalDotsPerInchY() : kDesignPixelsPerInch);
 }
@@ -113,20 +123,14 @@ void TForm::ApplyColours() {
 
 void TForm::RecordDesignGeometry() {
   if (centralWidget() == nullptr) return;
-  // A label's stored width is its text's in the window font as the layout was drawn.
-  const QFontMetrics designMetrics(WindowFont(style_.boldFont));
   for (QWidget* widget : centralWidget()->findChildren<QWidget*>()) {
-    QRect geometry = widget->geometry();
-    if (auto* label = qobject_cast<QLabel*>(widget)) {
-      geometry.setWidth(designMetrics.horizontalAdvance(label->text()));
-    } else if (!widget->property(kTabOrderProperty).isValid()) {
-      continue;
-    }
-    designGeometry_.insert(widget, geometry);
+    if (widget->property(kTabOrderProperty).isValid() || qobject_cast<QLabel*>(widget) != nullptr)
+      designGeometry_.insert(widget, widget->geometry());
   }
 }
 
 void TForm::ApplyScaling(double pixelsPerInch) {
+  scalingPending_ = false;
   const QFont windowFont =
       WindowFont(style_.boldFont, ScaledFontPixelSize(kDesignFontPixelSize, pixelsPerInch));
   setFont(windowFont);
@@ -136,10 +140,16 @@ void TForm::ApplyScaling(double pixelsPerInch) {
   const int textHeight = metrics.height();
   layoutTextHeight_ = textHeight;
   layoutOverflow_ = QSize(0, 0);
+  // A label's place in the layout is as wide as its text in the window font as the layout
+  // was drawn.
+  const QFontMetrics designMetrics(WindowFont(style_.boldFont));
   for (auto it = designGeometry_.cbegin(); it != designGeometry_.cend(); ++it) {
-    const QRect scaled = ScaledRect(it.value(), textHeight);
+    QRect design = it.value();
+    auto* label = qobject_cast<QLabel*>(it.key());
+    if (label != nullptr) design.setWidth(designMetrics.horizontalAdvance(label->text()));
+    const QRect scaled = ScaledRect(design, textHeight);
     QRect geometry = scaled;
-    if (auto* label = qobject_cast<QLabel*>(it.key())) {
+    if (label != nullptr) {
       // Labels are as wide as their text.
       geometry.setWidth(metrics.horizontalAdvance(label->text()));
     } else if (qobject_cast<QLineEdit*>(it.key()) != nullptr) {
@@ -195,6 +205,7 @@ void TForm::Show() {
   if (!isVisible()) {
     // Whatever show state the program was launched with, a form opens normal.
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    if (scalingPending_) ApplyScreenScaling();
     if (placement_ == nullptr) {
       create();
       placement_ = new FramePlacement(this, [this](const QMargins& margins) { return ClientSize(margins); });
@@ -218,6 +229,9 @@ bool TForm::event(QEvent* event) {
     case QEvent::Resize:
     case QEvent::WindowActivate:
       if (placement_ != nullptr) placement_->Settle();
+      break;
+    case QEvent::Polish:  // shown some other way than by Show
+      if (scalingPending_) ApplyScreenScaling();
       break;
     default:
       break;

@@ -55,7 +55,8 @@ class TForm : public QMainWindow {
   // Every control in tab order: a control is followed by its own controls.
   QList<QWidget*> TabOrder() const;
 
-  // Lays the controls out again for a screen of the given pixels per inch.
+  // Lays the controls out again for a screen of the given pixels per inch. A form hidden at
+  // creation is laid out for the primary screen when it is first shown.
   void ApplyScaling(double pixelsPerInch);
 
   // Called by the application object once the form is its own.
@@ -71,6 +72,7 @@ class TForm : public QMainWindow {
   void hideEvent(QHideEvent* event) override;
 
  private:
+  void ApplyScreenScaling();
   void ApplyColours();
   void RecordDesignGeometry();
   QSize ClientSize(const QMargins& margins) const;
@@ -82,6 +84,7 @@ class TForm : public QMainWindow {
   QHash<QWidget*, QRect> designGeometry_;
   int layoutTextHeight_ = kDesignTextHeight;
   QSize layoutOverflow_{0, 0};
+  bool scalingPending_ = false;
   DialogKeys* dialogKeys_ = nullptr;
   FramePlacement* placement_ = nullptr;  // from the first showing on
   bool minimizedWithProgram_ = false;
