@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -13,6 +15,7 @@
 #include <QPalette>
 #include <QScreen>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include "framework/application.h"
@@ -55,7 +58,24 @@ void ActivateWindow(QWidget* window) {
   }
 }
 
-TForm::TForm(QWidget* parent) : QMainWindow(parent) {}
+namespace {
+
+// A form is a window to a screen reader, as a main window would be; a plain widget would
+// count as a pane.
+QAccessibleInterface* FormAccessible(const QString& /*className*/, QObject* object) {
+  if (auto* form = qobject_cast<TForm*>(object)) return new QAccessibleWidget(form, QAccessible::Window);
+  return nullptr;
+}
+
+}  // namespace
+
+TForm::TForm(QWidget* parent) : QWidget(parent) {
+  static const bool installed = [] {
+    QAccessible::installFactory(FormAccessible);
+    return true;
+  }();
+  (void)installed;
+}
 
 TForm::~TForm() = default;
 
@@ -77,9 +97,27 @@ void TForm::SetFlagsFor(QWidget* owner) {
   }
 }
 
+void TForm::ArrangeClientArea() {
+  // The layout's one plain child widget is the client area; the menu bar, if any, stands
+  // above it across the whole width.
+  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (auto* bar = qobject_cast<QMenuBar*>(child)) {
+      menuBar_ = bar;
+    } else if (child->metaObject() == &QWidget::staticMetaObject) {
+      clientArea_ = child;
+    }
+  }
+  auto* arrangement = new QVBoxLayout(this);
+  arrangement->setContentsMargins(0, 0, 0, 0);
+  arrangement->setSpacing(0);
+  if (menuBar_ != nullptr) arrangement->setMenuBar(menuBar_);
+  if (clientArea_ != nullptr) arrangement->addWidget(clientArea_);
+}
+
 void TForm::FinishLayout(const FormStyle& style) {
   style_ = style;
   designOuterSize_ = size();
+  ArrangeClientArea();
   SetFlagsFor(nullptr);
   ApplyColours();
   RecordDesignGeometry();
@@ -236,7 +274,7 @@ bool TForm::event(QEvent* event) {
     default:
       break;
   }
-  return QMainWindow::event(event);
+  return QWidget::event(event);
 }
 
 void TForm::closeEvent(QCloseEvent* event) {
@@ -245,7 +283,7 @@ void TForm::closeEvent(QCloseEvent* event) {
 }
 
 void TForm::changeEvent(QEvent* event) {
-  QMainWindow::changeEvent(event);
+  QWidget::changeEvent(event);
   if (event->type() != QEvent::WindowStateChange || Application == nullptr) return;
   TForm* mainForm = Application->MainForm();
   // Some window managers draw a maximize button whatever the window asks for; a form
@@ -275,7 +313,7 @@ void TForm::changeEvent(QEvent* event) {
 }
 
 void TForm::hideEvent(QHideEvent* event) {
-  QMainWindow::hideEvent(event);
+  QWidget::hideEvent(event);
   // Only a hiding by the program (closing) hands the activation on; the window system's
   // own (minimizing, a platform's bookkeeping) leaves it alone.
   if (event->spontaneous() || Application == nullptr || Application->Terminated()) return;

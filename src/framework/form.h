@@ -4,12 +4,14 @@
 #pragma once
 
 #include <QHash>
-#include <QMainWindow>
+#include <QWidget>
 #include <QMargins>
 #include <QRect>
 #include <QSize>
 
 #include "framework/scaling.h"
+
+class QMenuBar;
 
 namespace velmora::framework {
 
@@ -35,7 +37,7 @@ struct FormStyle {
   bool visibleAtCreation = false;
 };
 
-class TForm : public QMainWindow {
+class TForm : public QWidget {
   Q_OBJECT
 
  public:
@@ -51,6 +53,12 @@ class TForm : public QMainWindow {
 
   // The outer size of the layout, frame and caption included.
   QSize DesignOuterSize() const { return designOuterSize_; }
+
+  // The client area, which holds the controls, and the menu bar above it, if the layout has
+  // one. (A plain window with a layout of its own: a main window's docks and tool bars would
+  // cost the start-up more than the program ever uses.)
+  QWidget* centralWidget() const { return clientArea_; }
+  QMenuBar* menuBar() const { return menuBar_; }
 
   // Every control in tab order: a control is followed by its own controls.
   QList<QWidget*> TabOrder() const;
@@ -79,7 +87,11 @@ class TForm : public QMainWindow {
   void GiveFirstFocus();
   void SetFlagsFor(QWidget* owner);
 
+  void ArrangeClientArea();
+
   FormStyle style_;
+  QWidget* clientArea_ = nullptr;
+  QMenuBar* menuBar_ = nullptr;
   QSize designOuterSize_;
   QHash<QWidget*, QRect> designGeometry_;
   int layoutTextHeight_ = kDesignTextHeight;

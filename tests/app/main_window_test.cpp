@@ -175,6 +175,16 @@ class MainWindowTest : public QObject {
     QCOMPARE(accessible->text(QAccessible::Name), name);
   }
 
+  void screenReadersMeetBothFormsAsWindowsNamedByTheirCaptions() {
+    for (QWidget* form : {static_cast<QWidget*>(&ProgramWindows::Form1()),
+                          static_cast<QWidget*>(&ProgramWindows::Form2())}) {
+      QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(form);
+      QVERIFY(accessible != nullptr);
+      QCOMPARE(accessible->role(), QAccessible::Window);
+      QCOMPARE(accessible->text(QAccessible::Name), form->windowTitle());
+    }
+  }
+
   void screenReadersHearTheMenusWithoutAmpersands() {
     auto& form = ProgramWindows::Form1();
     QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(form.MainMenu1);

@@ -91,8 +91,9 @@ class ScaledLayoutTest : public QObject {
     auto& help = ProgramWindows::Form2();
     help.Show();
     QVERIFY(QTest::qWaitForWindowExposed(&help));
-    for (const QMainWindow* window : {static_cast<QMainWindow*>(&ProgramWindows::Form1()),
-                                      static_cast<QMainWindow*>(&help)}) {
+    for (const velmora::framework::TForm* window :
+         {static_cast<velmora::framework::TForm*>(&ProgramWindows::Form1()),
+          static_cast<velmora::framework::TForm*>(&help)}) {
       const QWidget* clientArea = window->centralWidget();
       const QRect shown = clientArea->rect();
       for (const QWidget* control : LaidOut(clientArea)) {
