@@ -14,34 +14,11 @@ import sys
 
 import desktop as d
 import wayland as w
-from desktop import Failure
-
-MAIN_TITLE = "Velmora"
-HELP_TITLE = "How to use the Velmora"
-START_TIMEOUT = 60.0  # a sanitizer build starts slowly
+from desktop import HELP_TITLE, MAIN_TITLE, START_TIMEOUT, Failure, check, wait_for_texts
 
 
 def step(text):
     print(f"e2e-wayland: {text}", flush=True)
-
-
-def check(condition, text):
-    if not condition:
-        raise Failure(text)
-
-
-def field_texts(app):
-    return {name: d.text_of(d.field(app, name)) for name in ("A", "B", "C", "X1", "X2")}
-
-
-def wait_for_texts(app, expected, what):
-    def probe():
-        texts = field_texts(app)
-        return texts if all(texts[k] == v for k, v in expected.items()) else None
-    try:
-        return d.wait_for(what, probe, timeout=10)
-    except Failure:
-        raise Failure(f"{what}: fields read {field_texts(app)}, expected {expected}")
 
 
 def main(program, workdir):
@@ -60,11 +37,7 @@ def main(program, workdir):
             except (OSError, subprocess.CalledProcessError, Failure):
                 pass
             raise
-        try:
-            code = process.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            raise Failure("the program did not end after Exit")
-        check(code == 0, f"the program ended with exit code {code}, expected 0")
+        d.check_ends_with_zero(process, "Exit")
         step("ended with exit code 0")
     finally:
         if process.poll() is None:
@@ -76,9 +49,7 @@ def run_checks(process, protocol_log):
     pid = process.pid
 
     def alive():
-        if process.poll() is not None:
-            raise Failure(f"the program ended early with exit code {process.returncode}")
-        return True
+        return d.still_running(process)
 
     app = d.wait_for("the program on the accessibility bus",
                      lambda: alive() and d.accessible_application(pid), timeout=START_TIMEOUT)
@@ -110,17 +81,9 @@ def run_checks(process, protocol_log):
     step("sets A = abc, presses Solve")
     w.set_text(d.field(app, "A"), "abc")
     w.press(w.button(app, "Solve"))
-    dialog = d.wait_for("the error box on the accessibility bus", lambda: d.accessible_named(
-        app, MAIN_TITLE, (d.Atspi.Role.ALERT, d.Atspi.Role.DIALOG)))
-    message = "'abc' is not a valid floating point value."
-    texts = d.wait_for("the message in the box",
-                       lambda: (lambda t: t if any(message in s for s in t) else None)(
-                           d.all_text_under(dialog)), timeout=5)
-    step(f"error box says {[t for t in texts if message in t][0]!r}")
-    buttons = d.descendants_with_role(dialog, d.Atspi.Role.PUSH_BUTTON)
-    check([b.get_name() for b in buttons] == ["OK"],
-          f"the error box should have one button, OK; it has {[b.get_name() for b in buttons]}")
-    w.press(buttons[0])
+    said, ok = d.check_error_box(app, "'abc' is not a valid floating point value.")
+    step(f"error box says {said!r}")
+    w.press(ok)
     d.wait_for("the error box to close", lambda: d.accessible_named(
         app, MAIN_TITLE, (d.Atspi.Role.ALERT, d.Atspi.Role.DIALOG)) is None)
     wait_for_texts(app, {"A": "abc", "X1": "2", "X2": "1"}, "fields kept after the error")
