@@ -3,6 +3,9 @@
 #   docs/screenshots/main.png        the main window after solving 1, -3, 2
 #   docs/screenshots/how-to-use.png  the how-to-use window
 #   docs/screenshots/error.png       the error box for abc in A
+# and the same three as a native Wayland client under weston (headless, its output at scale 2,
+# so the windows are drawn at twice the density) by scripts/screenshots_wayland.py:
+#   docs/screenshots/wayland-main.png, wayland-how-to-use.png, wayland-error.png
 #
 #   scripts/screenshots.sh [BUILD_DIR]     (default build/default; builds the program if needed)
 set -euo pipefail
@@ -87,4 +90,12 @@ finally:
         process.kill()
 EOF
 x_session_spawn dbus-run-session -- /usr/bin/python3 "$driver" "$root/tests/e2e" "$program" "$out"
+wait "$x_session_last_pid"
+x_session_stop
+
+# shellcheck source=../tests/e2e/wayland_session.sh
+source "$root/tests/e2e/wayland_session.sh"
+wayland_session_start 1280x1024 2
+x_session_spawn dbus-run-session -- /usr/bin/python3 "$root/scripts/screenshots_wayland.py" \
+  "$root/tests/e2e" "$program" "$out"
 wait "$x_session_last_pid"

@@ -2,12 +2,16 @@
 # Installs the Debian packages Velmora needs when any is missing.
 #   scripts/setup.sh build   what building and starting the program needs
 #   scripts/setup.sh test    that, and what the test suite needs
+#   scripts/setup.sh bench   that, and the peers the start-up benchmark measures beside Velmora
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 lists=("$here/packages/build.txt")
-if [ "${1:-build}" = test ]; then
-  lists+=("$here/packages/test.txt")
-fi
+case ${1:-build} in
+  build) ;;
+  test) lists+=("$here/packages/test.txt") ;;
+  bench) lists+=("$here/packages/test.txt" "$here/packages/bench.txt") ;;
+  *) echo "usage: $0 [build|test|bench]" >&2; exit 2 ;;
+esac
 
 wanted=$(grep -hv '^\s*\(#\|$\)' "${lists[@]}" | sort -u)
 missing=()

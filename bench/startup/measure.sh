@@ -9,8 +9,10 @@
 # session bus, so none starts an accessibility bridge. After one warm-up run of each, the programs
 # take turns, in an order that rotates every round; the figures are medians.
 #
-# A third program, the empty window with one label, is shown for reference: the first text a Qt
-# window draws initialises fontconfig and loads a font, which the empty window never does.
+# A third program, the empty window with one label, is the reference Velmora is held to: the
+# first text a Qt window draws initialises fontconfig and loads a font, which the empty window
+# never does. Beside them run the calculators of the desktop that scripts/setup.sh bench
+# installs (galculator, speedcrunch), each from a fresh home folder, as a new user meets them.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 runs=10
@@ -24,7 +26,7 @@ while getopts n:b: option; do
 done
 
 cd "$root"
-bash scripts/setup.sh test
+bash scripts/setup.sh bench
 cmake --preset bench -B "$build" >/dev/null
 cmake --build "$build" --target velmora startup_empty_window startup_text_window startup_paint_timer >/dev/null
 timer=$build/bench/startup/startup_paint_timer
@@ -32,8 +34,10 @@ declare -A programs=(
   [empty]=$build/bench/startup/startup_empty_window
   [text]=$build/bench/startup/startup_text_window
   [velmora]=$build/src/app/velmora
+  [galculator]=galculator
+  [speedcrunch]=speedcrunch
 )
-order=(empty text velmora)
+order=(empty text velmora galculator speedcrunch)
 
 # shellcheck source=../../tests/e2e/x_session.sh
 source "$root/tests/e2e/x_session.sh"
@@ -42,9 +46,17 @@ trap 'x_session_stop; rm -f "$results"' EXIT
 x_session_start 1280x1024 nowm
 export QT_QPA_PLATFORM=xcb
 unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON DBUS_SESSION_BUS_ADDRESS
+export HOME=$x_session_dir/home
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
+
+measure_home() {  # a fresh home for every run: no program finds what an earlier run saved
+  rm -rf "$HOME"
+  mkdir -p "$HOME"
+}
 
 measure() {  # name
   local line
+  measure_home
   line=$("$timer" "${programs[$1]}") || { echo "measure.sh: ${programs[$1]} did not paint" >&2; exit 1; }
   echo "$1 $line" >>"$results"
 }
@@ -65,8 +77,8 @@ awk -v runs="$runs" '
   }
   function row(label, name,    p, r) {
     p = median(name, "paint_ms"); r = median(name, "peak_rss_kb") / 1024
-    printf "  %-24s %9.1f ms %9.1f ms %9.1f MiB %8.2fx %8.2fx\n", label, median(name, "map_ms"), p, r,
-      p / floor_paint, r / floor_rss
+    printf "  %-24s %9.1f ms %9.1f ms %9.1f MiB %8.2fx %8.2fx %8.2fx %8.2fx\n", label, median(name, "map_ms"), p, r,
+      p / floor_paint, r / floor_rss, p / label_paint, r / label_rss
   }
   {
     c = ++count[$1]
@@ -74,13 +86,22 @@ awk -v runs="$runs" '
   }
   END {
     floor_paint = median("empty", "paint_ms"); floor_rss = median("empty", "peak_rss_kb") / 1024
+    label_paint = median("text", "paint_ms"); label_rss = median("text", "peak_rss_kb") / 1024
     printf "Start-up under Xvfb 1280x1024 (no window manager), median of %d runs each:\n\n", runs
-    printf "  %-24s %12s %12s %13s %9s %9s\n", "", "mapped", "first paint", "peak RSS", "paint/", "RSS/"
-    printf "  %-24s %12s %12s %13s %9s %9s\n", "", "", "", "", "floor", "floor"
+    printf "  %-24s %12s %12s %13s %9s %9s %9s %9s\n", "", "mapped", "first paint", "peak RSS", "paint/", "RSS/", "paint/", "RSS/"
+    printf "  %-24s %12s %12s %13s %9s %9s %9s %9s\n", "", "", "", "", "floor", "floor", "label", "label"
     row("empty Qt window (floor)", "empty")
     row("window with one label", "text")
     row("velmora", "velmora")
-    vp = median("velmora", "paint_ms") / floor_paint; vr = median("velmora", "peak_rss_kb") / 1024 / floor_rss
-    printf "\n  goal: first paint <= 1.25x the floor: %s (%.2fx); peak memory <= 1.15x: %s (%.2fx)\n",
-      vp <= 1.25 ? "met" : "missed", vp, vr <= 1.15 ? "met" : "missed", vr
+    row("galculator", "galculator")
+    row("speedcrunch", "speedcrunch")
+    vp = median("velmora", "paint_ms"); vr = median("velmora", "peak_rss_kb") / 1024
+    printf "\n  goal: first paint <= 1.10x the one-label window: %s (%.2fx); peak memory <= 1.05x: %s (%.2fx)\n",
+      vp <= 1.10 * label_paint ? "met" : "missed", vp / label_paint, vr <= 1.05 * label_rss ? "met" : "missed", vr / label_rss
+    split("galculator speedcrunch", peers, " ")
+    for (i = 1; i <= 2; i++) {
+      pp = median(peers[i], "paint_ms"); pr = median(peers[i], "peak_rss_kb") / 1024
+      printf "  goal: below %s in time and memory: %s (%.2fx, %.2fx)\n", peers[i],
+        vp < pp && vr < pr ? "met" : "missed", vp / pp, vr / pr
+    }
   }' "$results"

@@ -3,11 +3,17 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QMetaObject>
+#include <QScreen>
 
+#include "framework/deferred_icon_style.h"
 #include "framework/error_report.h"
 #include "framework/form.h"
+#include "framework/scaling.h"
 #include "framework/startup_observer.h"
+#include "framework/window_font.h"
 
 namespace velmora::framework {
 
@@ -21,6 +27,13 @@ TApplication::TApplication(int& argc, char** argv) {
       qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     ownToolkit_ = std::make_unique<QApplication>(argc, argv);
   }
+  QApplication::setStyle(new DeferredIconStyle);
+  // Every window of the program is drawn in the window face, so the toolkit's own default
+  // face is never loaded; a window that sets no font of its own (a message box) takes it.
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  QApplication::setFont(WindowFont(
+      false, ScaledFontPixelSize(kDesignFontPixelSize,
+                                 screen != nullptr ? screen->logicalDotsPerInchY() : kDesignPixelsPerInch)));
   // Closing the main form ends the program through Terminate, never by the toolkit's own
   // count of open windows.
   QGuiApplication::setQuitOnLastWindowClosed(false);
@@ -49,7 +62,18 @@ void TApplication::SetTitle(const QString& title) {
   if (StartupObserver* observer = CurrentStartupObserver()) observer->TitleSet(title);
 }
 
-void TApplication::SetIcon(const QIcon& icon) { QApplication::setWindowIcon(icon); }
+void TApplication::SetIcon(const QIcon& icon) {
+  // On a screen of twice the density the icon is drawn with its own pixels doubled, not
+  // blurred by an enlargement.
+  QIcon withDoubled = icon;
+  for (const QSize& size : icon.availableSizes()) {
+    if (icon.availableSizes().contains(size * 2)) continue;
+    const QImage image = icon.pixmap(size).toImage();
+    withDoubled.addPixmap(QPixmap::fromImage(
+        image.scaled(size * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+  }
+  QApplication::setWindowIcon(withDoubled);
+}
 
 void TApplication::Adopt(std::unique_ptr<TForm> form, std::function<void()> forget) {
   TForm* created = form.get();

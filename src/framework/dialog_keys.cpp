@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShortcutEvent>
 #include <QWidget>
@@ -57,6 +58,17 @@ void DialogKeys::MoveFocusAmongSiblings(QWidget* from, bool forward) {
   target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
+bool DialogKeys::MoveCaretVertically(QLineEdit* edit, const QKeyEvent* key) {
+  // A one-line field has no line above or below: Up and Down move the caret as Left and
+  // Right do, and the focus stays in the field.
+  if (key->key() != Qt::Key_Up && key->key() != Qt::Key_Down) return false;
+  QKeyEvent sideways(QEvent::KeyPress, key->key() == Qt::Key_Up ? Qt::Key_Left : Qt::Key_Right,
+                     key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+                     key->nativeModifiers(), QString(), key->isAutoRepeat(), key->count());
+  QCoreApplication::sendEvent(edit, &sideways);
+  return true;
+}
+
 bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
   QWidget* widget = qobject_cast<QWidget*>(watched);
   if (widget == nullptr) return false;
@@ -75,10 +87,15 @@ bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
   }
 
   if (event->type() != QEvent::KeyPress) return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) return MoveCaretVertically(edit, key);
+
+  // A key that a control inside a panel leaves alone passes on to the panel; the panel's
+  // rules are only for the keys it gets while it has the focus itself.
+  if (widget != QApplication::focusWidget()) return false;
   auto* button = qobject_cast<QPushButton*>(widget);
   if (button == nullptr && !IsPanel(widget)) return false;
 
-  auto* key = static_cast<QKeyEvent*>(event);
   const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
 
   switch (key->key()) {

@@ -1,10 +1,12 @@
 // The keys a form handles before its focused control does: Enter on a push button, a
 // button's letter while a button or a panel has the focus, the arrow keys on buttons and
-// panels, and a button's Alt+letter without moving the focus.
+// panels, Up and Down in an edit field, and a button's Alt+letter without moving the focus.
 #pragma once
 
 #include <QObject>
 
+class QKeyEvent;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -30,6 +32,7 @@ class DialogKeys : public QObject {
  private:
   QPushButton* ButtonForLetter(QChar letter) const;
   static void MoveFocusAmongSiblings(QWidget* from, bool forward);
+  static bool MoveCaretVertically(QLineEdit* edit, const QKeyEvent* key);
 
   QWidget* form_;
 };

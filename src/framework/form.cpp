@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -13,19 +15,17 @@
 #include <QPalette>
 #include <QScreen>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include "framework/application.h"
 #include "framework/dialog_keys.h"
+#include "framework/frame_placement.h"
 #include "framework/scaling.h"
 #include "framework/window_font.h"
 
 namespace velmora::framework {
 namespace {
-
-// Margins seen on the last form that was shown with a real frame: a better first guess
-// for a window whose frame the window manager has not told yet.
-QMargins lastSeenFrameMargins;
 
 // The one-line height of an edit field beyond its text line: border and inner margin.
 constexpr int kEditExtraHeight = 9;
@@ -58,7 +58,24 @@ void ActivateWindow(QWidget* window) {
   }
 }
 
-TForm::TForm(QWidget* parent) : QMainWindow(parent) {}
+namespace {
+
+// A form is a window to a screen reader, as a main window would be; a plain widget would
+// count as a pane.
+QAccessibleInterface* FormAccessible(const QString& /*className*/, QObject* object) {
+  if (auto* form = qobject_cast<TForm*>(object)) return new QAccessibleWidget(form, QAccessible::Window);
+  return nullptr;
+}
+
+}  // namespace
+
+TForm::TForm(QWidget* parent) : QWidget(parent) {
+  static const bool installed = [] {
+    QAccessible::installFactory(FormAccessible);
+    return true;
+  }();
+  (void)installed;
+}
 
 TForm::~TForm() = default;
 
@@ -80,11 +97,50 @@ void TForm::SetFlagsFor(QWidget* owner) {
   }
 }
 
+void TForm::ArrangeClientArea() {
+  // The layout's one plain child widget is the client area; the menu bar, if any, stands
+  // above it across the whole width.
+  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (auto* bar = qobject_cast<QMenuBar*>(child)) {
+      menuBar_ = bar;
+    } else if (child->metaObject() == &QWidget::staticMetaObject) {
+      clientArea_ = child;
+    }
+  }
+  auto* arrangement = new QVBoxLayout(this);
+  arrangement->setContentsMargins(0, 0, 0, 0);
+  arrangement->setSpacing(0);
+  if (menuBar_ != nullptr) arrangement->setMenuBar(menuBar_);
+  if (clientArea_ != nullptr) arrangement->addWidget(clientArea_);
+}
+
 void TForm::FinishLayout(const FormStyle& style) {
   style_ = style;
   designOuterSize_ = size();
+  ArrangeClientArea();
   SetFlagsFor(nullptr);
+  ApplyColours();
+  RecordDesignGeometry();
+  const QList<QWidget*> order = TabOrder();
+  for (qsizetype i = 0; i + 1 < order.size(); ++i) setTabOrder(order.at(i), order.at(i + 1));
+  dialogKeys_ = new DialogKeys(this);
+  installEventFilter(dialogKeys_);
+  for (QWidget* widget : findChildren<QWidget*>()) widget->installEventFilter(dialogKeys_);
+  // A form hidden at creation is laid out for its screen when it is first shown: its face
+  // is not loaded before anything is drawn in it.
+  if (style_.visibleAtCreation) {
+    ApplyScreenScaling();
+  } else {
+    scalingPending_ = true;
+  }
+}
 
+void TForm::ApplyScreenScaling() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  ApplyScaling(screen != nullptr ? screen->logicalDotsPerInchY() : kDesignPixelsPerInch);
+}
+
+void TForm::ApplyColours() {
   QPalette colours = palette();
   colours.setColor(QPalette::Window, colours.color(QPalette::Active, QPalette::Button));
   for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
@@ -101,26 +157,18 @@ void TForm::FinishLayout(const FormStyle& style) {
                           fieldColours.color(QPalette::Inactive, QPalette::Text));
     edit->setPalette(fieldColours);
   }
+}
 
-  if (centralWidget() != nullptr) {
-    for (QWidget* widget : centralWidget()->findChildren<QWidget*>()) {
-      if (widget->property(kTabOrderProperty).isValid() || qobject_cast<QLabel*>(widget) != nullptr)
-        designGeometry_.insert(widget, widget->geometry());
-    }
+void TForm::RecordDesignGeometry() {
+  if (centralWidget() == nullptr) return;
+  for (QWidget* widget : centralWidget()->findChildren<QWidget*>()) {
+    if (widget->property(kTabOrderProperty).isValid() || qobject_cast<QLabel*>(widget) != nullptr)
+      designGeometry_.insert(widget, widget->geometry());
   }
-
-  const QList<QWidget*> order = TabOrder();
-  for (qsizetype i = 0; i + 1 < order.size(); ++i) setTabOrder(order.at(i), order.at(i + 1));
-
-  dialogKeys_ = new DialogKeys(this);
-  installEventFilter(dialogKeys_);
-  for (QWidget* widget : findChildren<QWidget*>()) widget->installEventFilter(dialogKeys_);
-
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  ApplyScaling(screen != nullptr ? screen->logicalDotsPerInchY() : kDesignPixelsPerInch);
 }
 
 void TForm::ApplyScaling(double pixelsPerInch) {
+  scalingPending_ = false;
   const QFont windowFont =
       WindowFont(style_.boldFont, ScaledFontPixelSize(kDesignFontPixelSize, pixelsPerInch));
   setFont(windowFont);
@@ -128,15 +176,30 @@ void TForm::ApplyScaling(double pixelsPerInch) {
 
   const QFontMetrics metrics(windowFont);
   const int textHeight = metrics.height();
+  layoutTextHeight_ = textHeight;
+  layoutOverflow_ = QSize(0, 0);
+  // A label's place in the layout is as wide as its text in the window font as the layout
+  // was drawn.
+  const QFontMetrics designMetrics(WindowFont(style_.boldFont));
   for (auto it = designGeometry_.cbegin(); it != designGeometry_.cend(); ++it) {
-    QRect geometry = ScaledRect(it.value(), textHeight);
-    if (auto* label = qobject_cast<QLabel*>(it.key())) {
+    QRect design = it.value();
+    auto* label = qobject_cast<QLabel*>(it.key());
+    if (label != nullptr) design.setWidth(designMetrics.horizontalAdvance(label->text()));
+    const QRect scaled = ScaledRect(design, textHeight);
+    QRect geometry = scaled;
+    if (label != nullptr) {
       // Labels are as wide as their text.
       geometry.setWidth(metrics.horizontalAdvance(label->text()));
     } else if (qobject_cast<QLineEdit*>(it.key()) != nullptr) {
       geometry.setHeight(textHeight + kEditExtraHeight);
     }
     it.key()->setGeometry(geometry);
+    // A text may grow faster than the line it stands on; the client area grows with it,
+    // so the control keeps the room the layout gave it on its right and below.
+    if (it.key()->parentWidget() == centralWidget()) {
+      layoutOverflow_ = layoutOverflow_.expandedTo(
+          QSize(geometry.right() - scaled.right(), geometry.bottom() - scaled.bottom()));
+    }
   }
 }
 
@@ -144,82 +207,14 @@ void TForm::Adopted(TForm* mainForm) {
   if (style_.staysOnTop && mainForm != nullptr) SetFlagsFor(mainForm);
 }
 
-QMargins TForm::CurrentFrameMargins() const {
-  const QWindow* window = windowHandle();
-  const QMargins margins = window != nullptr ? window->frameMargins() : QMargins();
-  return margins.isNull() ? lastSeenFrameMargins : margins;
-}
-
-QPoint TForm::CentredFramePosition() const {
-  const QScreen* screen = this->screen();
-  if (screen == nullptr || screen->geometry().isEmpty()) screen = QGuiApplication::primaryScreen();
-  const QRect area = screen != nullptr ? screen->geometry() : QRect();
-  const int left = std::max(0, (area.width() - designOuterSize_.width()) / 2);
-  const int top = std::max(0, (area.height() - designOuterSize_.height()) / 2);
-  return QPoint(area.x() + left, area.y() + top);
-}
-
-void TForm::ApplyOuterGeometry(const QMargins& margins) {
-  // The client area is placed inside the frame that the margins describe: a window that
-  // the window manager has not framed yet has no frame for the toolkit to allow for.
-  const QSize client(std::max(1, designOuterSize_.width() - margins.left() - margins.right()),
-                     std::max(1, designOuterSize_.height() - margins.top() - margins.bottom()));
-  setGeometry(QRect(intendedFramePosition_ + QPoint(margins.left(), margins.top()), client));
-}
-
-void TForm::PlaceAtFirstShowing() {
-  create();  // the platform window, so its frame can be asked for
-  intendedFramePosition_ = CentredFramePosition();
-  ApplyOuterGeometry(CurrentFrameMargins());
-  placed_ = true;
-  settlingPlacement_ = true;
-  settleChecks_ = 0;
-  if (settleTimer_ == nullptr) {
-    settleTimer_ = new QTimer(this);
-    settleTimer_->setInterval(20);
-    connect(settleTimer_, &QTimer::timeout, this, [this] { SettlePlacement(); });
-  }
-  settleTimer_->start();
-}
-
-// The window manager tells the frame only once it has framed the window, so the first
-// placement used a guess for the frame's size. Once the frame is known the outer geometry
-// is made right. The toolkit may still report the frame's old place for a moment after
-// the window manager has framed the window, and it may then frame it around the client as
-// placed, off by the frame itself; for a short while such a geometry is corrected too
-// (a few times at most). Any other geometry is the user's and stays.
-void TForm::SettlePlacement() {
-  if (!settlingPlacement_) return;
-  const QWindow* window = windowHandle();
-  const QMargins margins = window != nullptr && isVisible() ? window->frameMargins() : QMargins();
-  if (margins.isNull()) {
-    constexpr int kMostChecks = 100;  // two seconds: a frameless platform has no frame to wait for
-    if (++settleChecks_ >= kMostChecks) {
-      settlingPlacement_ = false;
-      settleTimer_->stop();
-    }
-    return;
-  }
-  lastSeenFrameMargins = margins;
-  const QRect wanted(intendedFramePosition_, designOuterSize_);
-  const QRect frame = frameGeometry();
-  const bool firstLook = !framedFor_.isValid();
-  if (firstLook) framedFor_.start();
-  const QPoint clientOffset(margins.left(), margins.top());
-  const QSize frameSize(margins.left() + margins.right(), margins.top() + margins.bottom());
-  const bool offByTheFrame =
-      (frame.topLeft() == wanted.topLeft() || frame.topLeft() == wanted.topLeft() + clientOffset) &&
-      (frame.size() == wanted.size() || frame.size() == wanted.size() + frameSize);
-  constexpr int kMostCorrections = 3;
-  if (frame != wanted && (firstLook || offByTheFrame) && placementCorrections_ < kMostCorrections) {
-    ++placementCorrections_;
-    ApplyOuterGeometry(margins);
-  }
-  constexpr qint64 kSettleMilliseconds = 300;
-  if (framedFor_.elapsed() >= kSettleMilliseconds) {
-    settlingPlacement_ = false;
-    settleTimer_->stop();
-  }
+QSize TForm::ClientSize(const QMargins& margins) const {
+  // The client area the layout was drawn in: the outer size less the frame. Scaled with
+  // the controls' edges, so a scaled layout shows whole in it.
+  const QSize design(designOuterSize_.width() - margins.left() - margins.right(),
+                     designOuterSize_.height() - margins.top() - margins.bottom());
+  const QSize client =
+      ScaledRect(QRect(QPoint(0, 0), design), layoutTextHeight_).size() + layoutOverflow_;
+  return client.expandedTo(QSize(1, 1));
 }
 
 void TForm::GiveFirstFocus() {
@@ -248,7 +243,12 @@ void TForm::Show() {
   if (!isVisible()) {
     // Whatever show state the program was launched with, a form opens normal.
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-    if (!placed_) PlaceAtFirstShowing();
+    if (scalingPending_) ApplyScreenScaling();
+    if (placement_ == nullptr) {
+      create();
+      placement_ = new FramePlacement(this, [this](const QMargins& margins) { return ClientSize(margins); });
+      placement_->PlaceCentred();
+    }
     showNormal();
   }
   raise();
@@ -266,12 +266,15 @@ bool TForm::event(QEvent* event) {
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::WindowActivate:
-      SettlePlacement();
+      if (placement_ != nullptr) placement_->Settle();
+      break;
+    case QEvent::Polish:  // shown some other way than by Show
+      if (scalingPending_) ApplyScreenScaling();
       break;
     default:
       break;
   }
-  return QMainWindow::event(event);
+  return QWidget::event(event);
 }
 
 void TForm::closeEvent(QCloseEvent* event) {
@@ -280,7 +283,7 @@ void TForm::closeEvent(QCloseEvent* event) {
 }
 
 void TForm::changeEvent(QEvent* event) {
-  QMainWindow::changeEvent(event);
+  QWidget::changeEvent(event);
   if (event->type() != QEvent::WindowStateChange || Application == nullptr) return;
   TForm* mainForm = Application->MainForm();
   // Some window managers draw a maximize button whatever the window asks for; a form
@@ -310,7 +313,7 @@ void TForm::changeEvent(QEvent* event) {
 }
 
 void TForm::hideEvent(QHideEvent* event) {
-  QMainWindow::hideEvent(event);
+  QWidget::hideEvent(event);
   // Only a hiding by the program (closing) hands the activation on; the window system's
   // own (minimizing, a platform's bookkeeping) leaves it alone.
   if (event->spontaneous() || Application == nullptr || Application->Terminated()) return;

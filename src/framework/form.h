@@ -3,19 +3,20 @@
 // keyboard as the program's windows do.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QHash>
-#include <QMainWindow>
+#include <QWidget>
 #include <QMargins>
-#include <QPointer>
 #include <QRect>
 #include <QSize>
 
-class QTimer;
+#include "framework/scaling.h"
+
+class QMenuBar;
 
 namespace velmora::framework {
 
 class DialogKeys;
+class FramePlacement;
 
 // Asks the window system to activate the window. (QWidget::activateWindow asks nothing
 // when an owned window's owner is active, as the toolkit counts the two as one.)
@@ -36,7 +37,7 @@ struct FormStyle {
   bool visibleAtCreation = false;
 };
 
-class TForm : public QMainWindow {
+class TForm : public QWidget {
   Q_OBJECT
 
  public:
@@ -53,10 +54,17 @@ class TForm : public QMainWindow {
   // The outer size of the layout, frame and caption included.
   QSize DesignOuterSize() const { return designOuterSize_; }
 
+  // The client area, which holds the controls, and the menu bar above it, if the layout has
+  // one. (A plain window with a layout of its own: a main window's docks and tool bars would
+  // cost the start-up more than the program ever uses.)
+  QWidget* centralWidget() const { return clientArea_; }
+  QMenuBar* menuBar() const { return menuBar_; }
+
   // Every control in tab order: a control is followed by its own controls.
   QList<QWidget*> TabOrder() const;
 
-  // Lays the controls out again for a screen of the given pixels per inch.
+  // Lays the controls out again for a screen of the given pixels per inch. A form hidden at
+  // creation is laid out for the primary screen when it is first shown.
   void ApplyScaling(double pixelsPerInch);
 
   // Called by the application object once the form is its own.
@@ -72,25 +80,25 @@ class TForm : public QMainWindow {
   void hideEvent(QHideEvent* event) override;
 
  private:
-  void PlaceAtFirstShowing();
-  QPoint CentredFramePosition() const;
-  void ApplyOuterGeometry(const QMargins& margins);
-  void SettlePlacement();
-  QMargins CurrentFrameMargins() const;
+  void ApplyScreenScaling();
+  void ApplyColours();
+  void RecordDesignGeometry();
+  QSize ClientSize(const QMargins& margins) const;
   void GiveFirstFocus();
   void SetFlagsFor(QWidget* owner);
 
+  void ArrangeClientArea();
+
   FormStyle style_;
+  QWidget* clientArea_ = nullptr;
+  QMenuBar* menuBar_ = nullptr;
   QSize designOuterSize_;
   QHash<QWidget*, QRect> designGeometry_;
+  int layoutTextHeight_ = kDesignTextHeight;
+  QSize layoutOverflow_{0, 0};
+  bool scalingPending_ = false;
   DialogKeys* dialogKeys_ = nullptr;
-  QPoint intendedFramePosition_;
-  bool placed_ = false;
-  bool settlingPlacement_ = false;
-  int settleChecks_ = 0;
-  int placementCorrections_ = 0;
-  QElapsedTimer framedFor_;
-  QTimer* settleTimer_ = nullptr;
+  FramePlacement* placement_ = nullptr;  // from the first showing on
   bool minimizedWithProgram_ = false;
 };
 

@@ -4,7 +4,8 @@
 // kDesignTextHeight pixels high. On another screen the font's pixel size is first scaled
 // by the screen's pixels per inch; then, if a line of the resulting font is not
 // kDesignTextHeight high, every control's edges are scaled by the ratio of the two
-// heights. The window's own outer size is not scaled.
+// heights, and so is the window's client area, so the whole layout shows; the frame around
+// it stays as the window system draws it.
 #pragma once
 
 #include <QRect>

@@ -1,4 +1,6 @@
 // The keyboard of the main window, one row per key and place of the focus.
+#include <tuple>
+
 #include <QMenu>
 #include <QtTest>
 
@@ -30,7 +32,9 @@ class KeyboardTest : public QObject {
   }
 
   // Outcome: "solve" (the roots appear, focus stays), "exit" (the quit request is posted,
-  // focus stays), "focus <control>", "typed <text of the focused field>", "nothing".
+  // focus stays), "focus <control>", "typed <text of the focused field>", "then 9 gives
+  // <text>" (the focus stays in the field, which holds 45 before the key, and a 9 typed
+  // after it lands there), "nothing".
   void keyActsAsTheTableSays_data() {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<int>("key");
@@ -81,6 +85,21 @@ class KeyboardTest : public QObject {
     QTest::newRow("Left Button1") << "Button1" << int(Qt::Key_Left) << none << "focus Panel1";
     QTest::newRow("Up Panel1 wraps") << "Panel1" << int(Qt::Key_Up) << none << "focus Panel2";
     QTest::newRow("Right in Edit1 moves the caret") << "Edit1" << int(Qt::Key_Right) << none << "nothing";
+    // In a field holding 45 with the caret at its end, every arrow key moves the caret and
+    // keeps the focus; Up and Down do what Left and Right do. A 9 typed next shows where.
+    for (const char* field : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"}) {
+      for (auto [key, name, typed] : {std::tuple{Qt::Key_Left, "Left", "495"},
+                                      std::tuple{Qt::Key_Up, "Up", "495"},
+                                      std::tuple{Qt::Key_Right, "Right", "459"},
+                                      std::tuple{Qt::Key_Down, "Down", "459"}}) {
+        QTest::addRow("%s in %s moves the caret", name, field)
+            << field << int(key) << none << QStringLiteral("then 9 gives %1").arg(typed);
+      }
+    }
+    QTest::newRow("Shift+Up in Edit2 selects as Shift+Left")
+        << "Edit2" << int(Qt::Key_Up) << shift << "then 9 gives 49";
+    QTest::newRow("Shift+Down in Edit3 selects as Shift+Right")
+        << "Edit3" << int(Qt::Key_Down) << shift << "then 9 gives 459";
   }
   void keyActsAsTheTableSays() {
     QFETCH(QString, focus);
@@ -91,6 +110,8 @@ class KeyboardTest : public QObject {
     QWidget* focused = Control(focus);
     focused->setFocus(Qt::OtherFocusReason);
     QCOMPARE(QApplication::focusWidget(), focused);
+    const bool movesTheCaret = outcome.startsWith("then 9 gives ");
+    if (movesTheCaret) qobject_cast<QLineEdit*>(focused)->setText(QStringLiteral("45"));
     if (auto* edit = qobject_cast<QLineEdit*>(focused)) edit->end(false);
     const QString textBefore = qobject_cast<QLineEdit*>(focused) ? qobject_cast<QLineEdit*>(focused)->text() : QString();
 
@@ -110,6 +131,11 @@ class KeyboardTest : public QObject {
     } else if (outcome.startsWith("focus ")) {
       QCOMPARE(QApplication::focusWidget(), Control(outcome.mid(6)));
       QVERIFY(form.Edit4->text().isEmpty());
+    } else if (movesTheCaret) {
+      QCOMPARE(QApplication::focusWidget(), focused);
+      QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("9"));
+      QCOMPARE(qobject_cast<QLineEdit*>(focused)->text(), outcome.mid(13));
+      QVERIFY(!application.Terminated());
     } else if (outcome.startsWith("typed ")) {
       const QString typed = outcome.mid(6);
       QCOMPARE(qobject_cast<QLineEdit*>(focused)->text(), typed);

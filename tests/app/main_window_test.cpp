@@ -175,6 +175,16 @@ class MainWindowTest : public QObject {
     QCOMPARE(accessible->text(QAccessible::Name), name);
   }
 
+  void screenReadersMeetBothFormsAsWindowsNamedByTheirCaptions() {
+    for (QWidget* form : {static_cast<QWidget*>(&ProgramWindows::Form1()),
+                          static_cast<QWidget*>(&ProgramWindows::Form2())}) {
+      QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(form);
+      QVERIFY(accessible != nullptr);
+      QCOMPARE(accessible->role(), QAccessible::Window);
+      QCOMPARE(accessible->text(QAccessible::Name), form->windowTitle());
+    }
+  }
+
   void screenReadersHearTheMenusWithoutAmpersands() {
     auto& form = ProgramWindows::Form1();
     QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(form.MainMenu1);
@@ -209,6 +219,16 @@ class MainWindowTest : public QObject {
     for (const QIcon& used : {ProgramWindows::Form1().windowIcon(), ProgramWindows::Form2().windowIcon(),
                               QApplication::windowIcon()})
       QCOMPARE(used.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32), expected);
+  }
+
+  void onTwiceTheDensityTheIconIsItsOwnPixelsDoubled() {
+    const QImage icon = QImage(QStringLiteral(":/icons/mainicon.xpm")).convertToFormat(QImage::Format_ARGB32);
+    const QIcon used = ProgramWindows::Form1().windowIcon();
+    QVERIFY(used.availableSizes().contains(QSize(64, 64)));
+    const QImage doubled = used.pixmap(64, 64).toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(doubled.size(), QSize(64, 64));
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) QCOMPARE(doubled.pixel(x, y), icon.pixel(x / 2, y / 2));
   }
 
   void resizingCutsOffOrLeavesSpaceButMovesNothing_data() {
@@ -285,7 +305,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(form.Button1->geometry(), button1);
     QCOMPARE(form.Edit1->geometry(), edit1);
     QCOMPARE(form.Label3->width(), form.Label3->fontMetrics().horizontalAdvance(QStringLiteral("A")));
-    QCOMPARE(form.DesignOuterSize(), QSize(254, 330));  // the window itself is not scaled
+    QCOMPARE(form.DesignOuterSize(), QSize(254, 330));  // the stored layout is kept
   }
 
  private:

@@ -6,7 +6,6 @@
 
 #include "message_box_watcher.h"
 #include "program_windows.h"
-#include "solver/solve.h"
 
 using velmora::testing::MessageBoxWatcher;
 using velmora::testing::ProgramWindows;
@@ -159,22 +158,13 @@ class SolveTest : public QObject {
     form.Edit2->setText(QStringLiteral("1"));
     form.Edit3->setText(QStringLiteral("1"));
 
-    // What the command makes of the first 255 characters, computed without the window.
-    QString expected;
-    velmora::SolverState state;
-    try {
-      velmora::Solve(state, std::string(255, '9'), "1", "1");
-    } catch (const std::exception& error) {
-      expected = QString::fromUtf8(error.what()) + ".";
-    }
+    // The first 255 characters are 255 nines, about 10^255: far beyond what a six-byte
+    // real holds, so storing A overflows.
     MessageBoxWatcher watcher;
     form.Button1->click();
-    if (expected.isEmpty()) {
-      QVERIFY(!watcher.Seen().shown);
-      QCOMPARE(form.Edit4->text(), QString::fromStdString(state.X1Text));
-    } else {
-      QCOMPARE(watcher.Seen().text, expected);
-    }
+    QVERIFY(watcher.Seen().shown);
+    QCOMPARE(watcher.Seen().text, QStringLiteral("Floating point overflow."));
+    QVERIFY(form.Edit4->text().isEmpty());
   }
 
   void anyUnicodeTextIsReportedAsTyped_data() {

@@ -16,8 +16,18 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
 
+MAIN_TITLE = "Velmora"
+HELP_TITLE = "How to use the Velmora"
+START_TIMEOUT = 60.0  # a sanitizer build starts slowly
+
+
 class Failure(Exception):
     pass
+
+
+def check(condition, text):
+    if not condition:
+        raise Failure(text)
 
 
 def wait_for(what, probe, timeout=20.0, interval=0.02):
@@ -30,6 +40,20 @@ def wait_for(what, probe, timeout=20.0, interval=0.02):
         if time.monotonic() > deadline:
             raise Failure(f"timed out after {timeout:.0f} s waiting for {what}")
         time.sleep(interval)
+
+
+def still_running(process):
+    if process.poll() is not None:
+        raise Failure(f"the program ended early with exit code {process.returncode}")
+    return True
+
+
+def check_ends_with_zero(process, after):
+    try:
+        code = process.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"the program did not end after {after}")
+    check(code == 0, f"the program ended with exit code {code}, expected 0")
 
 
 def run(*args):
@@ -250,6 +274,40 @@ def all_text_under(node):
         except gi.repository.GLib.Error:
             pass
     return parts
+
+
+FIELD_NAMES = ("A", "B", "C", "X1", "X2")
+
+
+def field_texts(app):
+    return {name: text_of(field(app, name)) for name in FIELD_NAMES}
+
+
+def wait_for_texts(app, expected, what):
+    """Waits until the named fields read as expected; fails saying what they read."""
+    def probe():
+        texts = field_texts(app)
+        return texts if all(texts[k] == v for k, v in expected.items()) else None
+    try:
+        return wait_for(what, probe, timeout=10)
+    except Failure:
+        raise Failure(f"{what}: fields read {field_texts(app)}, expected {expected}")
+
+
+def check_error_box(app, message):
+    """The error box on the accessibility bus shows the message and one button, OK.
+
+    Gives the text that holds the message and the OK button.
+    """
+    dialog = wait_for("the error box on the accessibility bus", lambda: accessible_named(
+        app, MAIN_TITLE, (Atspi.Role.ALERT, Atspi.Role.DIALOG)))
+    texts = wait_for("the message in the box",
+                     lambda: (lambda t: t if any(message in s for s in t) else None)(
+                         all_text_under(dialog)), timeout=5)
+    buttons = descendants_with_role(dialog, Atspi.Role.PUSH_BUTTON)
+    names = [b.get_name() for b in buttons]
+    check(names == ["OK"], f"the error box should have one button, OK; it has {names}")
+    return [t for t in texts if message in t][0], buttons[0]
 
 
 def screen_extents(node):

@@ -20,20 +20,11 @@ import sys
 import time
 
 import desktop as d
-from desktop import Failure
-
-MAIN_TITLE = "Velmora"
-HELP_TITLE = "How to use the Velmora"
-START_TIMEOUT = 60.0  # a sanitizer build starts slowly
+from desktop import HELP_TITLE, MAIN_TITLE, START_TIMEOUT, Failure, check, wait_for_texts
 
 
 def step(text):
     print(f"e2e: {text}", flush=True)
-
-
-def check(condition, text):
-    if not condition:
-        raise Failure(text)
 
 
 def check_centred(window, what):
@@ -64,23 +55,22 @@ def check_centred(window, what):
     return outer
 
 
+def check_whole_layout_shows(app, window):
+    """Both buttons, the lowest controls, lie inside the window's client area."""
+    client = d.client_rect(window)
+    for name in ("Solve", "Exit"):
+        button = d.wait_for(f"the button {name}", lambda: d.accessible_named(
+            app, name, (d.Atspi.Role.PUSH_BUTTON,)))
+        r = d.screen_extents(button)
+        check(r.width > 0 and r.height > 0 and client.contains(r.left, r.top)
+              and client.contains(r.right - 1, r.bottom - 1),
+              f"the button {name} at {r} is not inside the client area {client}")
+    step(f"both buttons inside the client area {client}")
+
+
 def stacking_index(window):
     order = d.client_windows_stacking()
     return order.index(window) if window in order else -1
-
-
-def field_texts(app):
-    return {name: d.text_of(d.field(app, name)) for name in ("A", "B", "C", "X1", "X2")}
-
-
-def wait_for_texts(app, expected, what):
-    def probe():
-        texts = field_texts(app)
-        return texts if all(texts[k] == v for k, v in expected.items()) else None
-    try:
-        return d.wait_for(what, probe, timeout=10)
-    except Failure:
-        raise Failure(f"{what}: fields read {field_texts(app)}, expected {expected}")
 
 
 def wait_active(window, what):
@@ -106,11 +96,7 @@ def main(program):
             raise
         step("Alt+X")
         d.key("alt+x")
-        try:
-            code = process.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            raise Failure("the program did not end after Alt+X")
-        check(code == 0, f"the program ended with exit code {code}, expected 0")
+        d.check_ends_with_zero(process, "Alt+X")
         step("ended with exit code 0")
     finally:
         if process.poll() is None:
@@ -122,9 +108,7 @@ def run_checks(process):
     pid = process.pid
 
     def alive():
-        if process.poll() is not None:
-            raise Failure(f"the program ended early with exit code {process.returncode}")
-        return True
+        return d.still_running(process)
 
     form1 = d.wait_for("the main window", lambda: alive() and d.find_window(pid, MAIN_TITLE),
                        timeout=START_TIMEOUT)
@@ -136,6 +120,7 @@ def run_checks(process):
     d.Atspi.Accessible.set_cache_mask(app, d.Atspi.Cache.NONE)
     d.wait_for("fields A, B, C, X1, X2 on the accessibility bus",
                lambda: all(d.field(app, n) for n in ("A", "B", "C", "X1", "X2")))
+    check_whole_layout_shows(app, form1)
     # Keys sent the moment a window maps can be lost before it has the input focus.
     time.sleep(0.1)
 
@@ -157,15 +142,8 @@ def run_checks(process):
     box = d.wait_for("the error box", lambda: alive() and d.find_window(pid, MAIN_TITLE, {form1}))
     wait_active(box, "the error box")
     step(f"error box captioned {d.window_title(box)!r}")
-    dialog = d.wait_for("the error box on the accessibility bus", lambda: d.accessible_named(
-        app, MAIN_TITLE, (d.Atspi.Role.ALERT, d.Atspi.Role.DIALOG)))
-    message = "'abc' is not a valid floating point value."
-    texts = d.wait_for("the message in the box",
-                       lambda: (lambda t: t if any(message in s for s in t) else None)(
-                           d.all_text_under(dialog)), timeout=5)
-    step(f"error box says {[t for t in texts if message in t][0]!r}")
-    buttons = [b.get_name() for b in d.descendants_with_role(dialog, d.Atspi.Role.PUSH_BUTTON)]
-    check(buttons == ["OK"], f"the error box should have one button, OK; it has {buttons}")
+    said, _ = d.check_error_box(app, "'abc' is not a valid floating point value.")
+    step(f"error box says {said!r}")
     d.key("Return")
     d.wait_for("the error box to close", lambda: d.find_window(pid, MAIN_TITLE, {form1}) is None)
     wait_active(form1, "the main window after the error box")

@@ -2,7 +2,9 @@
 # authorization cookie, and openbox as the window manager (real frames, placement, activation,
 # stacking). Sourced by the end-to-end test, the screenshot script and the start-up benchmark.
 #
-#   x_session_start [WIDTHxHEIGHT] [wm|nowm]   exports DISPLAY, XAUTHORITY, XDG_RUNTIME_DIR
+#   x_session_start [WIDTHxHEIGHT] [wm|nowm] [DPI]
+#                                              exports DISPLAY, XAUTHORITY, XDG_RUNTIME_DIR; DPI
+#                                              (default 96) is the server's and Xft.dpi's
 #   x_session_spawn CMD...                     starts CMD in its own process group, cleaned up with the rest
 #   x_session_stop                             ends everything started here (also run from the EXIT trap)
 #   x_session_begin NAME PROGRAM               what a test of the program does first: checks PROGRAM
@@ -77,7 +79,7 @@ x_session_wait() {
 }
 
 x_session_start() {
-  local size=${1:-1280x1024} wm=${2:-wm}
+  local size=${1:-1280x1024} wm=${2:-wm} dpi=${3:-96}
   for tool in Xvfb xauth mcookie xprop; do
     command -v "$tool" >/dev/null || x_session_fail "$tool is missing (bash scripts/setup.sh test installs it)" || return 1
   done
@@ -97,7 +99,7 @@ x_session_start() {
     local ready=$x_session_dir/ready.$number
     # -displayfd: Xvfb writes the number once it accepts connections.
     x_session_spawn Xvfb ":$number" -screen 0 "${size}x24" -noreset -nolisten tcp \
-      -auth "$XAUTHORITY" -displayfd 3 3>"$ready" >>"$x_session_dir/xvfb.log" 2>&1
+      -dpi "$dpi" -auth "$XAUTHORITY" -displayfd 3 3>"$ready" >>"$x_session_dir/xvfb.log" 2>&1
     local xvfb=$x_session_last_pid
     while kill -0 "$xvfb" 2>/dev/null && ! [ -s "$ready" ]; do sleep 0.01; done
     if [ -s "$ready" ]; then
@@ -108,6 +110,11 @@ x_session_start() {
   done
   [ -n "$display" ] || x_session_fail "no free display number for Xvfb" || return 1
   export DISPLAY=$display
+  # Desktops tell programs their screen's density in the Xft.dpi resource, as xrdb would.
+  if [ "$dpi" != 96 ]; then
+    xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$dpi"$'\n' ||
+      x_session_fail "could not set Xft.dpi" || return 1
+  fi
 
   if [ "$wm" = wm ]; then
     command -v openbox >/dev/null || x_session_fail "openbox is missing" || return 1

@@ -35,11 +35,12 @@ done
 depends=$(field Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/[[:space:]]//g' | grep -v '^$' | LC_ALL=C sort -u)
 echo "Depends: $(field Depends)"
 # What the program links (found by dpkg-shlibdeps) and what it opens without linking: the
-# package holding Qt's X11 platform plugin, whichever it is on this release, and the fonts.
+# package holding Qt's X11 platform plugin, whichever it is on this release, Qt's Wayland
+# platform plugin (qt6-wayland), and the fonts.
 xcb_plugin=$(find /usr/lib -path '*/qt6/plugins/platforms/libqxcb.so' -print -quit)
 [ -n "$xcb_plugin" ] || fail "Qt's X11 platform plugin is not on this machine"
 xcb_package=$(dpkg -S "$xcb_plugin" | cut -d: -f1)
-for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 "$xcb_package" fonts-liberation; do
+for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 "$xcb_package" qt6-wayland fonts-liberation; do
   grep -qx "$needed" <<<"$depends" || fail "Depends lacks $needed"
 done
 for name in $depends; do

@@ -1,0 +1,66 @@
+// The first placement of a window centred on the screen by its outer size, frame included,
+// and its settling while the window manager frames it.
+//
+// The window manager tells the frame only once it has framed the window, so the first
+// placement uses a guess for the frame's size (the frame last seen on any window, or none).
+// Once the frame is known the outer geometry is made right. The toolkit may still report
+// the frame's old place for a moment after the window manager has framed the window, and it
+// may then frame it around the client as placed, off by the frame itself; for a short while
+// such a geometry is corrected too (a few times at most). Any other geometry is the user's
+// and stays.
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+#include <QElapsedTimer>
+#include <QMargins>
+#include <QObject>
+#include <QPoint>
+#include <QSize>
+
+class QTimer;
+class QWidget;
+
+namespace velmora::framework {
+
+class FramePlacement : public QObject {
+  Q_OBJECT
+
+ public:
+  // How often the frame is looked at while settling.
+  static constexpr std::chrono::milliseconds kCheckInterval{20};
+  // How long a window that shows no frame is watched: a frameless platform has none to wait for.
+  static constexpr std::chrono::milliseconds kFramelessWait{2000};
+  // How long a framed window's geometry is still put right after its frame was first seen.
+  static constexpr std::chrono::milliseconds kSettleTime{300};
+  static constexpr int kMostCorrections = 3;
+
+  // clientSize gives the client area for a frame of the given margins.
+  FramePlacement(QWidget* window, std::function<QSize(const QMargins&)> clientSize);
+
+  // Centres the window by its outer size and watches it until its frame has settled. The
+  // window's platform window exists already, so its frame can be asked for.
+  void PlaceCentred();
+
+  // Looks at the frame again; the window calls it when it is moved, resized or activated.
+  void Settle();
+
+ private:
+  QMargins CurrentFrameMargins() const;
+  QSize OuterSize(const QMargins& margins) const;
+  QPoint CentredPosition(const QMargins& margins) const;
+  void ApplyGeometry(const QMargins& margins);
+  void Stop();
+
+  QWidget* window_;
+  std::function<QSize(const QMargins&)> clientSize_;
+  QTimer* timer_;
+  QPoint intendedPosition_;
+  bool settling_ = false;
+  int framelessChecks_ = 0;
+  int corrections_ = 0;
+  QElapsedTimer framedFor_;
+};
+
+}  // namespace velmora::framework

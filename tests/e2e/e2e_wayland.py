@@ -1,0 +1,102 @@
+"""End-to-end run of the built program as a native Wayland client under weston (headless).
+
+Started by run_e2e_wayland.sh inside its own weston and D-Bus session:
+    e2e_wayland.py PROGRAM
+Everything is done through the accessibility bus, as a screen reader would: the fields are set,
+buttons and menu items pressed by their actions, texts read back. Whether the how-to-use window
+is owned by the main window, so the compositor keeps it above, is read from the program's own
+Wayland requests (the toplevel's parent).
+"""
+
+import os
+import subprocess
+import sys
+
+import desktop as d
+import wayland as w
+from desktop import HELP_TITLE, MAIN_TITLE, START_TIMEOUT, Failure, check, wait_for_texts
+
+
+def step(text):
+    print(f"e2e-wayland: {text}", flush=True)
+
+
+def main(program, workdir):
+    protocol_log = os.path.join(workdir, "wayland-protocol.log")
+    with open(protocol_log, "w") as log:
+        process = subprocess.Popen([program], env=w.environment_for_program(),
+                                   stderr=log)
+    try:
+        try:
+            run_checks(process, protocol_log)
+        except (Failure, subprocess.CalledProcessError):
+            try:
+                w.screenshot(os.path.join(workdir, "e2e-wayland-failure.png"))
+                print(f"e2e-wayland: the screen at the failure: {workdir}/e2e-wayland-failure.png",
+                      file=sys.stderr)
+            except (OSError, subprocess.CalledProcessError, Failure):
+                pass
+            raise
+        d.check_ends_with_zero(process, "Exit")
+        step("ended with exit code 0")
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+
+
+def run_checks(process, protocol_log):
+    pid = process.pid
+
+    def alive():
+        return d.still_running(process)
+
+    app = d.wait_for("the program on the accessibility bus",
+                     lambda: alive() and d.accessible_application(pid), timeout=START_TIMEOUT)
+    d.Atspi.Accessible.set_cache_mask(app, d.Atspi.Cache.NONE)
+    d.wait_for("fields A, B, C, X1, X2 on the accessibility bus",
+               lambda: all(d.field(app, n) for n in ("A", "B", "C", "X1", "X2")))
+    main_top = d.wait_for("the main window's toplevel",
+                          lambda: w.toplevel_titled(protocol_log, MAIN_TITLE))
+    step(f"main window is xdg_toplevel@{main_top[0]}")
+
+    step("sets A = 1, B = -3, C = 2, presses Solve")
+    for name, text in (("A", "1"), ("B", "-3"), ("C", "2")):
+        w.set_text(d.field(app, name), text)
+    w.press(w.button(app, "Solve"))
+    wait_for_texts(app, {"A": "1", "B": "-3", "C": "2", "X1": "2", "X2": "1"}, "the roots")
+    step("X1 = 2, X2 = 1")
+
+    step("Help > How To Use")
+    w.press(w.menu_item(app, "How To Use"))
+    help_top = d.wait_for("the how-to-use window's toplevel",
+                          lambda: w.toplevel_titled(protocol_log, HELP_TITLE))
+    check(help_top[1]["parent"] == main_top[0],
+          f"the how-to-use window (xdg_toplevel@{help_top[0]}) has parent "
+          f"{help_top[1]['parent']}, not the main window xdg_toplevel@{main_top[0]}")
+    d.wait_for("the how-to-use window on the accessibility bus", lambda: d.accessible_named(
+        app, HELP_TITLE, (d.Atspi.Role.FRAME, d.Atspi.Role.WINDOW, d.Atspi.Role.DIALOG)))
+    step("how-to-use window shown, owned by the main window, so kept above it")
+
+    step("sets A = abc, presses Solve")
+    w.set_text(d.field(app, "A"), "abc")
+    w.press(w.button(app, "Solve"))
+    said, ok = d.check_error_box(app, "'abc' is not a valid floating point value.")
+    step(f"error box says {said!r}")
+    w.press(ok)
+    d.wait_for("the error box to close", lambda: d.accessible_named(
+        app, MAIN_TITLE, (d.Atspi.Role.ALERT, d.Atspi.Role.DIALOG)) is None)
+    wait_for_texts(app, {"A": "abc", "X1": "2", "X2": "1"}, "fields kept after the error")
+    step("box closed, results unchanged")
+
+    step("presses Exit")
+    alive()
+    w.press(w.button(app, "Exit"))
+
+
+if __name__ == "__main__":
+    try:
+        main(sys.argv[1], sys.argv[2])
+    except (Failure, subprocess.CalledProcessError) as error:
+        print(f"e2e-wayland: FAILED: {error}", file=sys.stderr, flush=True)
+        sys.exit(1)
