@@ -3,11 +3,17 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLineEdit>
 #include <QMetaObject>
+#include <QSocketNotifier>
 
+#include "framework/destroyed_windows.h"
+#include "framework/edit_text.h"
 #include "framework/error_report.h"
 #include "framework/form.h"
+#include "framework/process_setup.h"
 #include "framework/startup_observer.h"
+#include "framework/toolkit_start.h"
 
 namespace velmora::framework {
 
@@ -19,12 +25,21 @@ TApplication::TApplication(int& argc, char** argv) {
     // height); the toolkit's scaling on top of it would scale twice.
     if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING"))
       qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    ownToolkit_ = std::make_unique<QApplication>(argc, argv);
+    ownToolkit_ = StartToolkit(argc, argv);
   }
   // Closing the main form ends the program through Terminate, never by the toolkit's own
   // count of open windows.
   QGuiApplication::setQuitOnLastWindowClosed(false);
   quitReceiver_ = std::make_unique<QObject>();
+  if (EndRequestDescriptor() >= 0) {
+    endRequests_ = std::make_unique<QSocketNotifier>(EndRequestDescriptor(), QSocketNotifier::Read);
+    QObject::connect(endRequests_.get(), &QSocketNotifier::activated, quitReceiver_.get(), [this] {
+      if (TakeEndRequests()) Terminate();
+    });
+  }
+  destroyedWindows_ = std::make_unique<DestroyedWindowWatch>(
+      [this](WId window) { return MainFormDestroyed(window); });
+  QCoreApplication::instance()->installNativeEventFilter(destroyedWindows_.get());
   Application = this;
   if (StartupObserver* observer = CurrentStartupObserver()) observer->ApplicationCreated();
 }
@@ -39,6 +54,7 @@ TApplication::~TApplication() {
   }
   formOrder_.clear();
   mainForm_ = nullptr;
+  endRequests_.reset();
   quitReceiver_.reset();
   if (Application == this) Application = nullptr;
 }
@@ -51,8 +67,13 @@ void TApplication::SetTitle(const QString& title) {
 
 void TApplication::SetIcon(const QIcon& icon) { QApplication::setWindowIcon(icon); }
 
+void TApplication::BeforeFormCreated() {
+  if (StartupObserver* observer = CurrentStartupObserver()) observer->CreatingForm();
+}
+
 void TApplication::Adopt(std::unique_ptr<TForm> form, std::function<void()> forget) {
   TForm* created = form.get();
+  for (QLineEdit* edit : created->findChildren<QLineEdit*>()) ForgetUndoHistoryOnLeaving(*edit);
   forms_.push_back(std::move(form));
   forgetters_.push_back(std::move(forget));
   formOrder_.push_back(created);
@@ -76,6 +97,13 @@ void TApplication::Terminate() {
   QMetaObject::invokeMethod(
       quitReceiver_.get(), [this] { if (terminated_) QCoreApplication::exit(0); },
       Qt::QueuedConnection);
+}
+
+bool TApplication::MainFormDestroyed(quintptr window) {
+  // The toolkit may make a form's window anew; only the one the form has now counts.
+  if (mainForm_ == nullptr || terminated_ || mainForm_->internalWinId() != window) return false;
+  Terminate();
+  return true;
 }
 
 void TApplication::HandleException(std::exception_ptr error) noexcept {
