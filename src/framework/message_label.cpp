@@ -17,7 +17,7 @@ constexpr QChar kFirstStrongIsolate(0x2068);
 constexpr QChar kPopDirectionalIsolate(0x2069);
 
 // A line holds about this many average characters before the text wraps.
-constexpr int kLineCharacters = 60;
+constexpr int kLineCharacters = 50;
 
 // Where the user's text lies in a message that quotes it: "'%s' is not a valid floating
 // point value", cut to a short text, so the closing part may be cut short or gone.
