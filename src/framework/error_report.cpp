@@ -8,7 +8,6 @@
 #include <new>
 #include <typeinfo>
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -62,15 +61,12 @@ void PrepareMessageBox(QMessageBox& box, const QString& text) {
   box.setFont(WindowFont(false, ScaledFontPixelSize(kDesignFontPixelSize,
                                                     screen != nullptr ? screen->logicalDotsPerInchY()
                                                                       : kDesignPixelsPerInch)));
-  if (auto* buttons = box.findChild<QDialogButtonBox*>()) {
-    ButtonsWithoutIcons style;
-    buttons->setStyle(&style);
-    box.addButton(QMessageBox::Ok);
-    buttons->setStyle(nullptr);
-  } else {
-    box.addButton(QMessageBox::Ok);
-  }
-  if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setIcon(QIcon());
+  // The button box asks its own style whether the button it makes gets an icon.
+  auto* buttons = box.findChild<QDialogButtonBox*>();
+  ButtonsWithoutIcons style;
+  if (buttons != nullptr) buttons->setStyle(&style);
+  box.addButton(QMessageBox::Ok);
+  if (buttons != nullptr) buttons->setStyle(nullptr);
   auto* given = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
   auto* grid = qobject_cast<QGridLayout*>(box.layout());
   if (given != nullptr && grid != nullptr) {
