@@ -1,6 +1,7 @@
 #include "framework/edit_text.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QString>
@@ -36,7 +37,12 @@ class UndoHistoryForgetter : public QObject {
   explicit UndoHistoryForgetter(QLineEdit& edit) : QObject(&edit) { edit.installEventFilter(this); }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::FocusOut) ForgetUndoHistory(*static_cast<QLineEdit*>(watched));
+    if (event->type() != QEvent::FocusOut) return false;
+    // A menu that opens (the field's own, with its Undo) or another window taking over
+    // leaves the field's editing going on; only the focus moving on ends it.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+      ForgetUndoHistory(*static_cast<QLineEdit*>(watched));
     return false;
   }
 };

@@ -16,8 +16,9 @@ std::string EditText(const QLineEdit& edit);
 // selection and undo history and emits no change signal.
 void SetEditText(QLineEdit& edit, std::string_view utf8Text);
 
-// The field keeps its undo history while it has the focus and forgets it when it loses
-// the focus, so that a session of retyping never adds up.
+// The field keeps its undo history while it has the focus and forgets it when the focus
+// moves on to another control (not when a menu opens or another window takes over), so
+// that a session of retyping never adds up.
 void ForgetUndoHistoryOnLeaving(QLineEdit& edit);
 
 }  // namespace velmora::framework

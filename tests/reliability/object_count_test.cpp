@@ -87,16 +87,22 @@ class ObjectCountTest : public QObject {
                                         QString::number(kRounds) + " rounds more: " + Describe(after)));
   }
 
-  // The toolkit keeps every edit of a field for undo; leaving the field forgets it, so a
-  // session of retyping does not add up.
+  // The toolkit keeps every edit of a field for undo; moving on to another control forgets
+  // it, so a session of retyping does not add up. A menu that opens over the field (its own,
+  // with Undo in it) keeps it.
   void aFieldForgetsItsUndoHistoryWhenLeft() {
     auto& form = ProgramWindows::Form1();
     form.Edit1->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(form.Edit1, QStringLiteral("12.5"));
+    QTest::keyClick(form.Edit1, Qt::Key_Left, Qt::ShiftModifier);
     QVERIFY(form.Edit1->isUndoAvailable());
-    form.Edit2->setFocus(Qt::TabFocusReason);
+    QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(form.Edit1, &popup);
+    QVERIFY(form.Edit1->isUndoAvailable());
+    form.Edit2->setFocus(Qt::MouseFocusReason);
     QVERIFY(!form.Edit1->isUndoAvailable());
     QCOMPARE(form.Edit1->text(), QStringLiteral("12.5"));
+    QCOMPARE(form.Edit1->cursorPosition(), 3);  // caret and selection as they were
   }
 
  private:
