@@ -153,7 +153,7 @@ def paste(program):
         text.write("x" * PASTE_BYTES)
         text.flush()
         owner = subprocess.Popen(["xclip", "-selection", "clipboard", "-i", text.name], stdout=subprocess.DEVNULL)
-        owner.wait()  # xclip forks the owner of the selection and returns
+        owner.wait()  # xclip forks the owner of the selection, which ends with the X server
     app = Program(program)
     before = app.rss()
     started = time.monotonic()
@@ -171,7 +171,6 @@ def paste(program):
     time.sleep(5)
     idle = (cpu_seconds(app.pid) - cpu_before) / (time.monotonic() - wall_before) * 100
     app.end()
-    subprocess.run(["pkill", "-x", "-f", "xclip -selection clipboard -i .*"], check=False)
     log(f"  16 MB paste into A: {shown:.2f} s until the error box for it shows; resident "
         f"{before / 1024:.1f} MiB before, {after / 1024:.1f} MiB after, peak {peak / 1024:.1f} MiB; "
         f"{idle:.1f} % of a core while the field has the focus")

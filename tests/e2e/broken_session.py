@@ -8,6 +8,8 @@ Started by run_broken_session.sh inside its own X session:
   warning must not end it (no SIGPIPE).
 - SIGTERM, SIGINT and SIGHUP while an error box is open: it ends as by Exit, exit code 0.
 - Another client destroys the main window (xdotool windowclose): it ends with exit code 0.
+- A zero character pasted into a field: the error box's text reaches the accessibility bus
+  whole, the zero character as the symbol for it.
 - The toolkit cannot start (no display, a display that is gone, no Wayland compositor, a
   platform plugin that does not exist): exactly one line on standard error, exit code 1, no
   abort.
@@ -17,6 +19,7 @@ import os
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 import desktop as d
@@ -131,6 +134,36 @@ def main_window_destroyed(program):
     step("main window destroyed by another client: exit code 0")
 
 
+def zero_character_reaches_the_screen_reader(program):
+    with tempfile.NamedTemporaryFile("wb", suffix=".txt") as text:
+        text.write(b"a\x00b")
+        text.flush()
+        # xclip serves the clipboard from a process of its own, which ends with the X server.
+        subprocess.run(["xclip", "-selection", "clipboard", "-i", text.name], check=True)
+    env = program_env(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    process = subprocess.Popen([program], env=env)
+    try:
+        form1 = wait_for_main_window(process)
+        app = d.wait_for("the program on the accessibility bus", lambda: d.accessible_application(process.pid),
+                         timeout=START_TIMEOUT)
+        d.Atspi.Accessible.set_cache_mask(app, d.Atspi.Cache.NONE)
+        d.key("ctrl+v", "alt+s")
+        d.wait_for("the error box", lambda: d.find_window(process.pid, MAIN_TITLE, {form1}))
+        dialog = d.wait_for("the error box on the accessibility bus", lambda: d.accessible_named(
+            app, MAIN_TITLE, (d.Atspi.Role.ALERT, d.Atspi.Role.DIALOG)))
+        message = "'a\u2400b' is not a valid floating point value."
+        d.wait_for(f"{message!r} in the box", lambda: message in d.all_text_under(dialog), timeout=5)
+        cut = [t for t in d.all_text_under(dialog) if t.startswith("'a") and t != message]
+        check(not cut, f"the box also says {cut!r}")
+        d.key("Return")
+        d.wait_for("the main window to be active again", lambda: d.active_window() == form1)
+        d.key("alt+x")
+        expect_exit(process, "Alt+X")
+    finally:
+        stop(process)
+    step("a zero character reaches the accessibility bus whole, as the symbol for it")
+
+
 def free_display():
     for number in range(990, 900, -1):
         if not os.path.exists(f"/tmp/.X11-unix/X{number}") and not os.path.exists(f"/tmp/.X{number}-lock"):
@@ -161,6 +194,7 @@ def main(program):
     for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         signal_with_box_open(program, signum)
     main_window_destroyed(program)
+    zero_character_reaches_the_screen_reader(program)
 
     cannot_start(program, "no display", program_env(DISPLAY=None, WAYLAND_DISPLAY=None, QT_QPA_PLATFORM=None),
                  "DISPLAY")
