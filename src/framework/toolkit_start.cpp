@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
 #include <QApplication>
@@ -26,11 +27,23 @@ struct Start {
   QtMessageHandler previous = nullptr;
   std::vector<HeldMessage> held;
 };
+// The toolkit may start threads of its own that write messages while it starts.
+std::mutex startLock;
 Start* starting = nullptr;
+
+void Pass(QtMessageHandler handler, QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (handler != nullptr) {
+    handler(type, context, text);
+  } else {
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+  }
+}
 
 QString EnvironmentText(const char* name) { return qEnvironmentVariable(name); }
 
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  const std::lock_guard<std::mutex> guard(startLock);
+  if (starting == nullptr) return Pass(nullptr, type, context, text);  // started meanwhile
   if (type != QtFatalMsg) {
     starting->held.push_back({type, QByteArray(context.category ? context.category : ""), text});
     return;
@@ -60,12 +73,14 @@ QString CannotStartLine(const QString& program, const WindowSystemRequest& reque
   const QRegularExpressionMatch listed =
       QRegularExpression(QStringLiteral("Available platform plugins are: ([^\\n]*?)\\.?\\s*$")).match(fatal);
   const QStringList available = listed.hasMatch() ? listed.captured(1).split(QStringLiteral(", ")) : QStringList();
-  for (const QString& name : asked) {
-    if (!available.isEmpty() && !available.contains(name)) {
-      return start + QStringLiteral("there is no platform plugin \"%1\" (asked for by QT_QPA_PLATFORM); "
-                                    "the installed ones are %2")
-                         .arg(name, available.join(QStringLiteral(", ")));
-    }
+  // A list of platforms falls back along itself: a plugin is missing only when none is there.
+  const bool noneInstalled = !available.isEmpty() && !asked.isEmpty() &&
+                             std::none_of(asked.cbegin(), asked.cend(),
+                                          [&](const QString& name) { return available.contains(name); });
+  if (noneInstalled) {
+    return start + QStringLiteral("there is no platform plugin \"%1\" (asked for by QT_QPA_PLATFORM); "
+                                  "the installed ones are %2")
+                       .arg(asked.join(QStringLiteral("\", \"")), available.join(QStringLiteral(", ")));
   }
 
   const auto isWayland = [](const QString& name) { return name.startsWith(QLatin1String("wayland")); };
@@ -98,18 +113,18 @@ std::unique_ptr<QApplication> StartToolkit(int& argc, char** argv) {
   Start start;
   start.program = argc > 0 && argv[0] != nullptr ? QFileInfo(QString::fromLocal8Bit(argv[0])).fileName()
                                                  : QStringLiteral("velmora");
-  starting = &start;
-  start.previous = qInstallMessageHandler(HoldMessage);
+  {
+    const std::lock_guard<std::mutex> guard(startLock);
+    starting = &start;
+    start.previous = qInstallMessageHandler(HoldMessage);
+  }
   auto toolkit = std::make_unique<QApplication>(argc, argv);
+  const std::lock_guard<std::mutex> guard(startLock);
   qInstallMessageHandler(start.previous);
   starting = nullptr;
   for (const HeldMessage& message : start.held) {
     const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
-    if (start.previous != nullptr) {
-      start.previous(message.type, context, message.text);
-    } else {
-      std::fprintf(stderr, "%s\n", qPrintable(message.text));
-    }
+    Pass(start.previous, message.type, context, message.text);
   }
   return toolkit;
 }

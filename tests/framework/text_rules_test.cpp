@@ -11,6 +11,7 @@
 #include "framework/message_label.h"
 #include "framework/scaling.h"
 #include "framework/short_text.h"
+#include "framework/toolkit_start.h"
 
 using namespace velmora::framework;
 
@@ -207,6 +208,38 @@ class TextRulesTest : public QObject {
     QFETCH(int, count);
     QFETCH(QString, first);
     QCOMPARE(FirstCharacters(text, count).toString(), first);
+  }
+
+  // The one line for a toolkit that cannot start names what is missing, from the request
+  // and the toolkit's fatal message (which lists the installed plugins).
+  void cannotStartLineNamesWhatIsMissing_data() {
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("wayland");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("nothing set") << "" << "" << "" << "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    QTest::newRow("an X display that is gone") << "" << ":42" << "" << "cannot open the X display \":42\" (DISPLAY)";
+    QTest::newRow("X asked for, no DISPLAY") << "xcb" << "" << "wayland-0" << "no X display: DISPLAY is not set";
+    QTest::newRow("Wayland asked for, none there") << "wayland" << ":0" << "w-1" << "no Wayland compositor answers at \"w-1\"";
+    QTest::newRow("Wayland asked for, unset") << "wayland" << "" << "" << "WAYLAND_DISPLAY is not set";
+    QTest::newRow("a plugin that does not exist") << "nonesuch" << ":0" << ""
+                                                  << "there is no platform plugin \"nonesuch\" (asked for by "
+                                                     "QT_QPA_PLATFORM); the installed ones are xcb, offscreen, wayland";
+    QTest::newRow("a list with arguments") << "wayland:foo;xcb" << ":7" << "" << "cannot open the X display \":7\"";
+    QTest::newRow("a list, one plugin missing") << "nonesuch;xcb" << ":7" << "" << "cannot open the X display \":7\"";
+  }
+  void cannotStartLineNamesWhatIsMissing() {
+    QFETCH(QString, platform);
+    QFETCH(QString, display);
+    QFETCH(QString, wayland);
+    QFETCH(QString, says);
+    const QString fatal = QStringLiteral(
+        "This application failed to start because no Qt platform plugin could be initialized. "
+        "Reinstalling the application may fix this problem.\n\nAvailable platform plugins are: xcb, offscreen, wayland.\n");
+    const QString line = CannotStartLine(QStringLiteral("velmora"), {platform, display, wayland}, fatal);
+    QVERIFY2(line.startsWith(QStringLiteral("velmora: cannot start: ")), qPrintable(line));
+    QVERIFY2(line.contains(says), qPrintable(line));
+    QVERIFY(!line.contains(QLatin1Char('\n')));
   }
 
   void errorReportCaptionIsTheTitleCutTo63() {
