@@ -9,6 +9,7 @@
 #include "app/unit2.h"
 #include "framework/application.h"
 #include "framework/error_report.h"
+#include "framework/process_setup.h"
 #include "numeric/numeric.h"
 
 namespace velmora::app {
@@ -25,6 +26,9 @@ void StartUp(int& argc, char** argv, std::unique_ptr<framework::TApplication>& a
 }
 
 int Project1(int& argc, char** argv) {
+  // The run-time's own start: the standard descriptors and the signals, before anything
+  // can write a warning or a session can ask the program to end.
+  framework::PrepareProcess();
   std::unique_ptr<framework::TApplication> application;
   try {
     StartUp(argc, argv, application);

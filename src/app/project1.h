@@ -14,8 +14,9 @@ namespace velmora::app {
 // as it exists, so it outlives a failure of the later steps.
 void StartUp(int& argc, char** argv, std::unique_ptr<framework::TApplication>& application);
 
-// The whole program; gives the process's exit code: 0 after a normal end, 1 after a
-// failure before the message loop.
+// The whole program; gives the process's exit code: 0 after a normal end (SIGTERM, SIGINT
+// and SIGHUP end it so too), 1 after a failure before the message loop or a window system
+// that cannot be reached.
 int Project1(int& argc, char** argv);
 
 }  // namespace velmora::app

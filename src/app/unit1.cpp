@@ -4,7 +4,6 @@
 #include "framework/application.h"
 #include "framework/edit_text.h"
 #include "framework/handlers.h"
-#include "numeric/errors.h"
 
 namespace velmora::app {
 
@@ -12,10 +11,6 @@ TForm1* Form1 = nullptr;
 SolverState SolveVariables;
 
 TForm1::TForm1() {
-#ifdef VELMORA_STARTUP_FAULT
-  // The start-up failure seam of the tests: this build cannot create its main window.
-  throw Exception("Cannot create form Form1");
-#endif
   setupUi(this);
   FinishLayout({.boldFont = true, .minimizeButton = true, .staysOnTop = false,
                 .visibleAtCreation = true});

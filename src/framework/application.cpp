@@ -4,15 +4,21 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
-#include <QPixmap>
+#include <QLineEdit>
 #include <QMetaObject>
+#include <QPixmap>
 #include <QScreen>
+#include <QSocketNotifier>
 
 #include "framework/deferred_icon_style.h"
+#include "framework/destroyed_windows.h"
+#include "framework/edit_text.h"
 #include "framework/error_report.h"
 #include "framework/form.h"
+#include "framework/process_setup.h"
 #include "framework/scaling.h"
 #include "framework/startup_observer.h"
+#include "framework/toolkit_start.h"
 #include "framework/window_font.h"
 
 namespace velmora::framework {
@@ -25,7 +31,7 @@ TApplication::TApplication(int& argc, char** argv) {
     // height); the toolkit's scaling on top of it would scale twice.
     if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING"))
       qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    ownToolkit_ = std::make_unique<QApplication>(argc, argv);
+    ownToolkit_ = StartToolkit(argc, argv);
   }
   QApplication::setStyle(new DeferredIconStyle);
   // Every window of the program is drawn in the window face, so the toolkit's own default
@@ -38,6 +44,15 @@ TApplication::TApplication(int& argc, char** argv) {
   // count of open windows.
   QGuiApplication::setQuitOnLastWindowClosed(false);
   quitReceiver_ = std::make_unique<QObject>();
+  if (EndRequestDescriptor() >= 0) {
+    endRequests_ = std::make_unique<QSocketNotifier>(EndRequestDescriptor(), QSocketNotifier::Read);
+    QObject::connect(endRequests_.get(), &QSocketNotifier::activated, quitReceiver_.get(), [this] {
+      if (TakeEndRequests()) Terminate();
+    });
+  }
+  destroyedWindows_ = std::make_unique<DestroyedWindowWatch>(
+      [this](WId window) { return MainFormDestroyed(window); });
+  QCoreApplication::instance()->installNativeEventFilter(destroyedWindows_.get());
   Application = this;
   if (StartupObserver* observer = CurrentStartupObserver()) observer->ApplicationCreated();
 }
@@ -52,6 +67,7 @@ TApplication::~TApplication() {
   }
   formOrder_.clear();
   mainForm_ = nullptr;
+  endRequests_.reset();
   quitReceiver_.reset();
   if (Application == this) Application = nullptr;
 }
@@ -75,8 +91,13 @@ void TApplication::SetIcon(const QIcon& icon) {
   QApplication::setWindowIcon(withDoubled);
 }
 
+void TApplication::BeforeFormCreated() {
+  if (StartupObserver* observer = CurrentStartupObserver()) observer->CreatingForm();
+}
+
 void TApplication::Adopt(std::unique_ptr<TForm> form, std::function<void()> forget) {
   TForm* created = form.get();
+  for (QLineEdit* edit : created->findChildren<QLineEdit*>()) ForgetUndoHistoryOnLeaving(*edit);
   forms_.push_back(std::move(form));
   forgetters_.push_back(std::move(forget));
   formOrder_.push_back(created);
@@ -100,6 +121,13 @@ void TApplication::Terminate() {
   QMetaObject::invokeMethod(
       quitReceiver_.get(), [this] { if (terminated_) QCoreApplication::exit(0); },
       Qt::QueuedConnection);
+}
+
+bool TApplication::MainFormDestroyed(quintptr window) {
+  // The toolkit may make a form's window anew; only the one the form has now counts.
+  if (mainForm_ == nullptr || terminated_ || mainForm_->internalWinId() != window) return false;
+  Terminate();
+  return true;
 }
 
 void TApplication::HandleException(std::exception_ptr error) noexcept {

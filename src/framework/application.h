@@ -12,15 +12,20 @@
 class QApplication;
 class QObject;
 class QIcon;
+class QSocketNotifier;
 
 namespace velmora::framework {
 
 class TForm;
+class DestroyedWindowWatch;
 
 class TApplication {
  public:
   // The framework's initialisation. Uses the toolkit object if one already exists (the
-  // tests make their own), otherwise creates it.
+  // tests make their own), otherwise creates it; a toolkit that cannot reach a window
+  // system ends the process with one line on standard error and exit code 1. From here
+  // SIGTERM, SIGINT and SIGHUP end the program as Terminate does (see PrepareProcess), and
+  // the main form destroyed by another client ends it as closing the main form does.
   TApplication(int& argc, char** argv);
   // Hides every window at once, then destroys the forms, the last created first.
   ~TApplication();
@@ -36,6 +41,7 @@ class TApplication {
   // created becomes the main form; a form stored as visible is shown at once.
   template <class Form>
   void CreateForm(Form*& variable) {
+    BeforeFormCreated();
     auto form = std::make_unique<Form>();
     variable = form.get();
     Adopt(std::move(form), [&variable] { variable = nullptr; });
@@ -59,11 +65,15 @@ class TApplication {
   void HandleException(std::exception_ptr error) noexcept;
 
  private:
+  void BeforeFormCreated();
   void Adopt(std::unique_ptr<TForm> form, std::function<void()> forget);
+  bool MainFormDestroyed(quintptr window);
 
   std::unique_ptr<QApplication> ownToolkit_;
   // Receives the posted quit request; gone with the application object.
   std::unique_ptr<QObject> quitReceiver_;
+  std::unique_ptr<QSocketNotifier> endRequests_;
+  std::unique_ptr<DestroyedWindowWatch> destroyedWindows_;
   QString title_;
   TForm* mainForm_ = nullptr;
   std::vector<TForm*> formOrder_;

@@ -1,24 +1,64 @@
 #include "framework/edit_text.h"
 
+#include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QString>
 
+#include "framework/short_text.h"
+
 namespace velmora::framework {
+namespace {
+
+// The toolkit keeps every edit of a field for undo, for as long as the field lives; only a
+// new text empties that history. So the field is given its own text again, caret,
+// selection and modified flag kept.
+void ForgetUndoHistory(QLineEdit& edit) {
+  if (!edit.isUndoAvailable() && !edit.isRedoAvailable()) return;
+  const QSignalBlocker quiet(&edit);
+  const int cursor = edit.cursorPosition();
+  const int start = edit.selectionStart();
+  const int length = edit.selectionLength();
+  const bool modified = edit.isModified();
+  edit.setText(edit.text());
+  if (start < 0) {
+    edit.setCursorPosition(cursor);
+  } else if (cursor == start) {
+    edit.setSelection(start + length, -length);  // the caret stays at the selection's start
+  } else {
+    edit.setSelection(start, length);
+  }
+  edit.setModified(modified);
+}
+
+class UndoHistoryForgetter : public QObject {
+ public:
+  explicit UndoHistoryForgetter(QLineEdit& edit) : QObject(&edit) { edit.installEventFilter(this); }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::FocusOut) return false;
+    // A menu that opens (the field's own, with its Undo) or another window taking over
+    // leaves the field's editing going on; only the focus moving on ends it.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+      ForgetUndoHistory(*static_cast<QLineEdit*>(watched));
+    return false;
+  }
+};
+
+}  // namespace
 
 std::string EditText(const QLineEdit& edit) {
-  const QString text = edit.text();
-  qsizetype end = 0;
-  for (int taken = 0; taken < kShortTextLength && end < text.size(); ++taken) {
-    const bool pair = text.at(end).isHighSurrogate() && end + 1 < text.size() &&
-                      text.at(end + 1).isLowSurrogate();
-    end += pair ? 2 : 1;
-  }
-  return QStringView(text).left(end).toUtf8().toStdString();
+  // text() shares the field's own buffer; the cut is a view into it.
+  return FirstCharacters(edit.text(), kShortTextLength).toUtf8().toStdString();
 }
 
 void SetEditText(QLineEdit& edit, std::string_view utf8Text) {
   const QString text = QString::fromUtf8(utf8Text.data(), static_cast<qsizetype>(utf8Text.size()));
   if (edit.text() != text) edit.setText(text);
 }
+
+void ForgetUndoHistoryOnLeaving(QLineEdit& edit) { new UndoHistoryForgetter(edit); }
 
 }  // namespace velmora::framework

@@ -8,14 +8,17 @@ class QLineEdit;
 
 namespace velmora::framework {
 
-// A short text holds at most this many characters.
-constexpr int kShortTextLength = 255;
-
 // The field's text, as UTF-8, cut to its first kShortTextLength characters (code points).
+// Only those are copied, however long the field's text is.
 std::string EditText(const QLineEdit& edit);
 
 // Gives the field the text unless it already shows it; an unchanged field keeps its caret,
 // selection and undo history and emits no change signal.
 void SetEditText(QLineEdit& edit, std::string_view utf8Text);
+
+// The field keeps its undo history while it has the focus and forgets it when the focus
+// moves on to another control (not when a menu opens or another window takes over), so
+// that a session of retyping never adds up.
+void ForgetUndoHistoryOnLeaving(QLineEdit& edit);
 
 }  // namespace velmora::framework

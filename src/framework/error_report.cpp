@@ -1,7 +1,5 @@
 #include "framework/error_report.h"
 
-#include "framework/form.h"
-
 #include <cxxabi.h>
 
 #include <cstdio>
@@ -11,11 +9,21 @@
 #include <typeinfo>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProxyStyle>
+#include <QScreen>
 #include <QWidget>
 
+#include "framework/form.h"
+#include "framework/message_label.h"
+#include "framework/scaling.h"
+#include "framework/short_text.h"
+#include "framework/toolkit_start.h"
+#include "framework/window_font.h"
 #include "numeric/errors.h"
 
 namespace velmora::framework {
@@ -30,15 +38,45 @@ QString ClassNameOf(const std::type_info& type) {
   return colon < 0 ? name : name.mid(colon + 2);
 }
 
-// Cuts after count code points, never inside a surrogate pair.
-QString FirstCharacters(const QString& text, int count) {
-  qsizetype end = 0;
-  for (int taken = 0; taken < count && end < text.size(); ++taken) {
-    const bool pair = text.at(end).isHighSurrogate() && end + 1 < text.size() &&
-                      text.at(end + 1).isLowSurrogate();
-    end += pair ? 2 : 1;
+// A caption holds at most this many characters.
+constexpr qsizetype kCaptionLength = 63;
+
+// The standard OK button is made with the style's icon on desktops whose theme puts icons
+// on dialog buttons, and every such icon is a new one whose pixmaps stay in the toolkit's
+// pixmap cache after the box is gone. The program's buttons carry no icon.
+class ButtonsWithoutIcons : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
   }
-  return text.left(end);
+};
+
+// A message box as the program shows it: the windows' face, one OK button without an icon,
+// and the text drawn by a MessageLabel, while text() stays the text given.
+void PrepareMessageBox(QMessageBox& box, const QString& text) {
+  box.setTextFormat(Qt::PlainText);  // the message may quote what the user typed; never markup
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  box.setFont(WindowFont(false, ScaledFontPixelSize(kDesignFontPixelSize,
+                                                    screen != nullptr ? screen->logicalDotsPerInchY()
+                                                                      : kDesignPixelsPerInch)));
+  // The button box asks its own style whether the button it makes gets an icon.
+  auto* buttons = box.findChild<QDialogButtonBox*>();
+  ButtonsWithoutIcons style;
+  if (buttons != nullptr) buttons->setStyle(&style);
+  box.addButton(QMessageBox::Ok);
+  if (buttons != nullptr) buttons->setStyle(nullptr);
+  auto* given = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (given != nullptr && grid != nullptr) {
+    auto* drawn = new MessageLabel(text, &box);
+    drawn->setObjectName(QStringLiteral("messageText"));
+    delete grid->replaceWidget(given, drawn);
+    given->hide();
+    // Hidden, but still a child that an assistive tool may list: it says the same.
+    given->setAccessibleName(drawn->text());
+  }
 }
 
 QString ProgramFileName() {
@@ -68,10 +106,12 @@ ErrorDescription DescribeError(std::exception_ptr error) {
   }
 }
 
-QString ErrorReportCaption(const QString& title) { return FirstCharacters(title, 63); }
+QString ErrorReportCaption(const QString& title) {
+  return FirstCharacters(title, kCaptionLength).toString();
+}
 
 QString ErrorReportText(const QString& message) {
-  return FirstCharacters(message, 255) + QLatin1Char('.');
+  return FirstCharacters(message, kShortTextLength).toString() + QLatin1Char('.');
 }
 
 void ShowErrorReport(const QString& title, const QString& message) {
@@ -82,10 +122,9 @@ void ShowErrorReport(const QString& title, const QString& message) {
   const QPointer<QWidget> focusedControl =
       activeWindow ? activeWindow->focusWidget() : nullptr;
 
-  QMessageBox box(QMessageBox::Critical, ErrorReportCaption(title), ErrorReportText(message),
-                  QMessageBox::Ok);
-  // The message may quote what the user typed; it is never markup.
-  box.setTextFormat(Qt::PlainText);
+  const QString text = ErrorReportText(message);
+  QMessageBox box(QMessageBox::Critical, ErrorReportCaption(title), text);
+  PrepareMessageBox(box, text);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
 
@@ -115,12 +154,11 @@ int ReportStartupFailure(std::exception_ptr error, const void* location) {
     static int argc = 1;
     static char name[] = "velmora";
     static char* argv[] = {name, nullptr};
-    ownToolkit = std::make_unique<QApplication>(argc, argv);
+    ownToolkit = StartToolkit(argc, argv);
   }
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text,
-                    QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text);
+    PrepareMessageBox(box, text);
     box.setWindowModality(Qt::ApplicationModal);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.exec();

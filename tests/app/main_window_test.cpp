@@ -110,13 +110,14 @@ class MainWindowTest : public QObject {
     }
   }
 
-  void fieldsAreEmptyEditableAndUnlimited() {
+  // A field holds at most 32767 characters, the toolkit's own default: a longer paste is cut.
+  void fieldsAreEmptyEditableAndHoldAShortLine() {
     auto& form = ProgramWindows::Form1();
     for (QLineEdit* edit : {form.Edit1, form.Edit2, form.Edit3, form.Edit4, form.Edit5}) {
       QVERIFY(edit->text().isEmpty());
       QVERIFY(!edit->isReadOnly());
       QVERIFY(edit->isEnabled());
-      QCOMPARE(edit->maxLength(), std::numeric_limits<int>::max());
+      QCOMPARE(edit->maxLength(), 32767);
     }
   }
 

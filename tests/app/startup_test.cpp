@@ -4,9 +4,14 @@
 //   exit-button        "E&xit" clicked with the mouse: exit code 0
 //   file-exit          Alt+F, X: exit code 0
 //   close-main-window  the main window closed while the how-to-use window is open: 0
-//   failure            (built with a main window that cannot be created) the
-//                      "Application Error" box, then exit code 1
+//   failure            the main window cannot be created: the "Application Error" box,
+//                      then exit code 1
+//   terminate-with-box, interrupt-with-box, hang-up-with-box
+//                      SIGTERM, SIGINT or SIGHUP while an error box is open: the box and
+//                      the windows close as on Exit, exit code 0
+#include <csignal>
 #include <cstdio>
+#include <map>
 #include <memory>
 
 #include <QRegularExpression>
@@ -19,6 +24,7 @@
 #include "framework/application.h"
 #include "framework/startup_observer.h"
 #include "message_box_watcher.h"
+#include "numeric/errors.h"
 #include "numeric/numeric.h"
 
 using velmora::framework::StartupObserver;
@@ -27,6 +33,9 @@ using velmora::framework::TForm;
 namespace {
 
 int failures = 0;
+
+const std::map<QString, int> kEndSignals = {
+    {"terminate-with-box", SIGTERM}, {"interrupt-with-box", SIGINT}, {"hang-up-with-box", SIGHUP}};
 
 void Check(bool condition, const QString& what) {
   std::printf("%s: %s\n", condition ? "PASS" : "FAIL", qPrintable(what));
@@ -55,6 +64,9 @@ class Recorder : public StartupObserver {
     QTimer::singleShot(30000, [] { QCoreApplication::exit(99); });
   }
   void TitleSet(const QString& title) override { log << "title " + title; }
+  void CreatingForm() override {
+    if (scenario_ == "failure") throw velmora::Exception("Cannot create form Form1");
+  }
   void FormCreated(TForm& form) override {
     log << "form " + form.objectName() + (form.isVisible() ? " shown" : " hidden");
     if (form.objectName() == "Form1") {
@@ -69,7 +81,12 @@ class Recorder : public StartupObserver {
     log << "loop";
     QTimer::singleShot(0, [this] { Drive(); });
   }
-  void LoopEnded(int exitCode) override { log << QStringLiteral("end %1").arg(exitCode); }
+  void LoopEnded(int exitCode) override {
+    log << QStringLiteral("end %1").arg(exitCode);
+    for (QWidget* widget : QApplication::allWidgets()) {
+      if (qobject_cast<QMessageBox*>(widget) != nullptr) ++boxesAtEnd;
+    }
+  }
 
   void Drive() {
     auto* form = velmora::app::Form1;
@@ -92,6 +109,20 @@ class Recorder : public StartupObserver {
       velmora::app::Form2->Show();
       Check(QTest::qWaitForWindowExposed(velmora::app::Form2), "the how-to-use window is open");
       form->close();
+    } else if (kEndSignals.count(scenario_) != 0) {
+      // The signal comes while the box runs its own loop.
+      auto* poll = new QTimer(form);
+      poll->setInterval(10);
+      QObject::connect(poll, &QTimer::timeout, [this, poll] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) return;
+        poll->stop();
+        boxOpenAtSignal = true;
+        std::raise(kEndSignals.at(scenario_));
+      });
+      poll->start();
+      form->Edit1->setText(QStringLiteral("abc"));
+      QTest::mouseClick(form->Button1, Qt::LeftButton);
     }
   }
 
@@ -104,6 +135,8 @@ class Recorder : public StartupObserver {
   bool form2HiddenInLoop = false;
   QString applicationId;
   QString applicationTitle;
+  bool boxOpenAtSignal = false;
+  int boxesAtEnd = 0;
   std::unique_ptr<velmora::testing::MessageBoxWatcher> boxWatcher;
 
  private:
@@ -114,7 +147,8 @@ class Recorder : public StartupObserver {
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: %s order|exit-button|file-exit|close-main-window|failure\n", argv[0]);
+    std::fprintf(stderr, "usage: %s order|exit-button|file-exit|close-main-window|failure|"
+                 "terminate-with-box|interrupt-with-box|hang-up-with-box\n", argv[0]);
     return 2;
   }
   const QString scenario = QString::fromLatin1(argv[1]);
@@ -145,7 +179,7 @@ int main(int argc, char** argv) {
       Check(box.icon == QMessageBox::Critical, "stop icon");
       Check(box.buttons == QList<QMessageBox::StandardButton>{QMessageBox::Ok}, "one OK button");
       const QRegularExpression format(
-          QStringLiteral("^Exception Exception in\nmodule app_startup_failure_test at 0x[0-9a-f]+\\.\n"
+          QStringLiteral("^Exception Exception in\nmodule app_startup_test at 0x[0-9a-f]+\\.\n"
                          "Cannot create form Form1\\.\n$"));
       Check(format.match(box.text).hasMatch(), "text " + box.text);
     }
@@ -165,6 +199,10 @@ int main(int argc, char** argv) {
     Check(recorder.applicationId == "org.velmora.Velmora", "application id " + recorder.applicationId);
     Check(recorder.applicationTitle == "Velmora", "application title " + recorder.applicationTitle);
     Check(velmora::app::Form1 == nullptr && velmora::app::Form2 == nullptr, "both forms are destroyed at the end");
+    if (kEndSignals.count(scenario) != 0) {
+      Check(recorder.boxOpenAtSignal, "the error box was open when the signal came");
+      Check(recorder.boxesAtEnd == 0, QStringLiteral("%1 message boxes left at the end").arg(recorder.boxesAtEnd));
+    }
   }
   std::printf("%d failed\n", failures);
   return failures == 0 ? 0 : 1;

@@ -1,14 +1,19 @@
 // The application-level error report: what the box shows, that it blocks every window
 // of the program, and that the program goes on as it was once it is closed; and that an
 // error leaving a bound handler arrives there instead of unwinding through the toolkit.
+#include <QAccessible>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QtTest>
 
 #include "framework/application.h"
 #include "framework/error_report.h"
 #include "framework/handlers.h"
+#include "framework/message_label.h"
+#include "framework/window_font.h"
 #include "message_box_watcher.h"
 #include "numeric/errors.h"
 
@@ -38,6 +43,29 @@ class FailingWindow : public QWidget {
   int clicks = 0;
   QObject* lastSender = nullptr;
   std::function<void()> failWith;
+};
+
+// The style of a desktop whose theme puts icons on dialog buttons.
+class IconsOnDialogButtons : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+  }
+};
+
+struct DrawnBox {
+  QString text;
+  QString accessibleName;
+  bool labelFound = false;
+  int labelWidth = 0;
+  int labelHeight = 0;
+  int neededHeight = 0;
+  int lineHeight = 0;
+  QRect boxGeometry;
+  QString family;
+  bool okHasIcon = true;
 };
 
 }  // namespace
@@ -144,6 +172,66 @@ class ErrorReportTest : public QObject {
     failing.button->click();
     QCOMPARE(watcher.Seen().text, QStringLiteral("'<b>x</b>' is not a valid floating point value."));
     QCOMPARE(watcher.Seen().textFormat, Qt::PlainText);
+  }
+
+  // Every message whole and as written: a word wider than a line (the quote of a long
+  // text) is broken, not cut off; the box keeps to the screen; the text is drawn in the
+  // windows' face; screen readers get the whole message; the OK button carries no icon,
+  // even on a desktop whose style gives dialog buttons one.
+  void theBoxShowsEveryMessageWhole_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("wraps");
+    const QString closing = QStringLiteral("' is not a valid floating point value");
+    QTest::newRow("a long word") << ("'" + QString(254, '7')) << true;
+    QTest::newRow("a long word and the closing words") << ("'" + QString(200, 'x') + closing).left(255) << true;
+    QTest::newRow("an override") << "'1" + QString(QChar(0x202E)) + "2" + closing << false;
+    QTest::newRow("a zero character") << "'1" + QString(QChar(0)) + "2" + closing << false;
+    QTest::newRow("a fault") << "Floating point overflow" << false;
+  }
+  void theBoxShowsEveryMessageWhole() {
+    QFETCH(QString, message);
+    QFETCH(bool, wraps);
+    const QString previousStyle = QApplication::style()->name();
+    QApplication::setStyle(new IconsOnDialogButtons);
+    FailingWindow failing;
+    failing.show();
+    QVERIFY(QTest::qWaitForWindowActive(&failing));
+    failing.failWith = [&] { throw velmora::EConvertError(message.toStdString()); };
+    DrawnBox seen;
+    MessageBoxWatcher watcher([&](QMessageBox& box) {
+      QVERIFY(QTest::qWaitForWindowExposed(&box));
+      seen.text = box.text();
+      seen.okHasIcon = !box.button(QMessageBox::Ok)->icon().isNull();
+      seen.boxGeometry = box.frameGeometry();
+      // MessageLabel has no meta-object of its own: found by its name.
+      if (auto* label = static_cast<velmora::framework::MessageLabel*>(
+              box.findChild<QLabel*>(QStringLiteral("messageText")))) {
+        seen.labelFound = label->isVisible();
+        seen.labelWidth = label->width();
+        seen.labelHeight = label->height();
+        seen.neededHeight = label->heightForWidth(label->width());
+        seen.lineHeight = QFontMetrics(label->font()).height();
+        seen.family = QFontInfo(label->font()).family();
+        if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(label))
+          seen.accessibleName = accessible->text(QAccessible::Name);
+      }
+    });
+    failing.button->click();
+    QApplication::setStyle(previousStyle);
+    QVERIFY(watcher.Seen().shown);
+
+    QCOMPARE(seen.text, message + ".");  // the box's text is the message as it is
+    QVERIFY(!seen.okHasIcon);
+    QVERIFY(seen.labelFound);
+    QCOMPARE(seen.accessibleName, AccessibleMessageText(message + "."));
+    QCOMPARE(seen.family, QFontInfo(WindowFont(false)).family());
+    QVERIFY2(seen.labelHeight >= seen.neededHeight,
+             qPrintable(QStringLiteral("the text needs %1 px, the label has %2").arg(seen.neededHeight).arg(seen.labelHeight)));
+    // A line holding a format character may take a fallback face's taller line.
+    QCOMPARE(seen.neededHeight >= 2 * seen.lineHeight, wraps);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(seen.boxGeometry.width() <= screen.width(),
+             qPrintable(QStringLiteral("a box %1 px wide on a %2 px screen").arg(seen.boxGeometry.width()).arg(screen.width())));
   }
 
   void mouseCaptureIsReleasedBeforeTheBox() {

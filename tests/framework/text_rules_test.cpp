@@ -1,13 +1,17 @@
 // The pure rules of the framework: scaling, accelerator letters, short texts of fields,
-// and the texts of the two error boxes.
+// and the texts of the two error boxes, as given and as drawn.
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTextLayout>
 #include <QtTest>
 
 #include "framework/dialog_keys.h"
 #include "framework/edit_text.h"
 #include "framework/error_report.h"
+#include "framework/message_label.h"
 #include "framework/scaling.h"
+#include "framework/short_text.h"
+#include "framework/toolkit_start.h"
 
 using namespace velmora::framework;
 
@@ -127,6 +131,115 @@ class TextRulesTest : public QObject {
     QFETCH(QString, message);
     QFETCH(QString, text);
     QCOMPARE(ErrorReportText(message), text);
+  }
+
+  // The quoted text is drawn between FIRST STRONG ISOLATE and POP DIRECTIONAL ISOLATE, so
+  // that direction marks typed into it reach no further; nothing else changes but a zero
+  // character, drawn as its symbol, and line breaks, drawn as line separators.
+  void drawnMessageTextIsolatesTheQuote_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("drawn");
+    const QString fsi(QChar(0x2068));
+    const QString pdi(QChar(0x2069));
+    const QString rlo(QChar(0x202E));
+    const QString closing = QStringLiteral("' is not a valid floating point value");
+    QTest::newRow("a quote") << "'a" + rlo + "b" + closing + "." << "'" + fsi + "a" + rlo + "b" + pdi + closing + ".";
+    QTest::newRow("a quote holding apostrophes")
+        << "'x' 'y" + closing + "." << "'" + fsi + "x' 'y" + pdi + closing + ".";
+    const QString cutInClosing = "'" + QString(240, 'x') + closing.left(14);
+    QTest::newRow("cut in the closing words") << cutInClosing + "." << "'" + fsi + QString(240, 'x') + pdi + closing.left(14) + ".";
+    QTest::newRow("cut in the quote") << "'" + QString(254, 'x') + "." << "'" + fsi + QString(254, 'x') + pdi + ".";
+    QTest::newRow("no quote") << "Floating point overflow." << "Floating point overflow.";
+    QTest::newRow("a zero character") << "'a" + QString(QChar(0)) + "b" + closing + "."
+                                      << "'" + fsi + "a" + QChar(0x2400) + "b" + pdi + closing + ".";
+    QTest::newRow("line breaks") << "Exception E in\nmodule m.\n" << "Exception E in" + QString(QChar::LineSeparator) + "module m.";
+  }
+  void drawnMessageTextIsolatesTheQuote() {
+    QFETCH(QString, text);
+    QFETCH(QString, drawn);
+    QCOMPARE(DrawnMessageText(text), drawn);
+  }
+
+  void accessibleMessageTextIsTheWholeMessageAsDrawn() {
+    const QString text = QStringLiteral("'a") + QChar(0) + QStringLiteral("b' is not a valid floating point value.");
+    QCOMPARE(AccessibleMessageText(text), QStringLiteral("'a") + QChar(0x2400) + QStringLiteral("b' is not a valid floating point value."));
+    QCOMPARE(AccessibleMessageText(QStringLiteral("Floating point overflow.")), QStringLiteral("Floating point overflow."));
+  }
+
+  // A right-to-left override typed into the field turns its own text around, never the
+  // fixed words after it: they are drawn left to right, in their order.
+  void anOverrideInTheQuoteCannotReorderTheFixedWords() {
+    const QString closing = QStringLiteral("' is not a valid floating point value.");
+    const QString text = QStringLiteral("'ab") + QChar(0x202E) + QStringLiteral("cd") + closing;
+    auto advances = [&](const QString& drawn) {
+      QTextLayout layout(drawn, QFont());
+      QTextOption option;
+      option.setTextDirection(Qt::LeftToRight);
+      layout.setTextOption(option);
+      layout.beginLayout();
+      layout.createLine();
+      layout.endLayout();
+      // Where each character of the fixed words starts, in logical order.
+      QList<qreal> lefts;
+      for (qsizetype i = drawn.size() - closing.size(); i < drawn.size(); ++i)
+        lefts << layout.lineAt(0).cursorToX(static_cast<int>(i));
+      return lefts;
+    };
+    const QList<qreal> plain = advances(text);
+    QVERIFY2(!std::is_sorted(plain.cbegin(), plain.cend()), "without isolation the override turns the fixed words");
+    const QList<qreal> isolated = advances(DrawnMessageText(text));
+    QVERIFY(std::is_sorted(isolated.cbegin(), isolated.cend()));
+    QVERIFY(isolated.first() < isolated.last());
+  }
+
+  void firstCharactersCutsBetweenCodePoints_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("first");
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    QTest::newRow("shorter") << "abc" << 5 << "abc";
+    QTest::newRow("cut") << "abcdef" << 3 << "abc";
+    QTest::newRow("a pair counts once") << smile + smile + "x" << 2 << smile + smile;
+    QTest::newRow("a lone surrogate counts once") << QString(QChar(0xD800)) + "ab" << 2 << QString(QChar(0xD800)) + "a";
+    QTest::newRow("none") << "abc" << 0 << "";
+  }
+  void firstCharactersCutsBetweenCodePoints() {
+    QFETCH(QString, text);
+    QFETCH(int, count);
+    QFETCH(QString, first);
+    QCOMPARE(FirstCharacters(text, count).toString(), first);
+  }
+
+  // The one line for a toolkit that cannot start names what is missing, from the request
+  // and the toolkit's fatal message (which lists the installed plugins).
+  void cannotStartLineNamesWhatIsMissing_data() {
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("wayland");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("nothing set") << "" << "" << "" << "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    QTest::newRow("an X display that is gone") << "" << ":42" << "" << "cannot open the X display \":42\" (DISPLAY)";
+    QTest::newRow("X asked for, no DISPLAY") << "xcb" << "" << "wayland-0" << "no X display: DISPLAY is not set";
+    QTest::newRow("Wayland asked for, none there") << "wayland" << ":0" << "w-1" << "no Wayland compositor answers at \"w-1\"";
+    QTest::newRow("Wayland asked for, unset") << "wayland" << "" << "" << "WAYLAND_DISPLAY is not set";
+    QTest::newRow("a plugin that does not exist") << "nonesuch" << ":0" << ""
+                                                  << "there is no platform plugin \"nonesuch\" (asked for by "
+                                                     "QT_QPA_PLATFORM); the installed ones are xcb, offscreen, wayland";
+    QTest::newRow("a list with arguments") << "wayland:foo;xcb" << ":7" << "" << "cannot open the X display \":7\"";
+    QTest::newRow("a list, one plugin missing") << "nonesuch;xcb" << ":7" << "" << "cannot open the X display \":7\"";
+  }
+  void cannotStartLineNamesWhatIsMissing() {
+    QFETCH(QString, platform);
+    QFETCH(QString, display);
+    QFETCH(QString, wayland);
+    QFETCH(QString, says);
+    const QString fatal = QStringLiteral(
+        "This application failed to start because no Qt platform plugin could be initialized. "
+        "Reinstalling the application may fix this problem.\n\nAvailable platform plugins are: xcb, offscreen, wayland.\n");
+    const QString line = CannotStartLine(QStringLiteral("velmora"), {platform, display, wayland}, fatal);
+    QVERIFY2(line.startsWith(QStringLiteral("velmora: cannot start: ")), qPrintable(line));
+    QVERIFY2(line.contains(says), qPrintable(line));
+    QVERIFY(!line.contains(QLatin1Char('\n')));
   }
 
   void errorReportCaptionIsTheTitleCutTo63() {

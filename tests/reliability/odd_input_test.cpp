@@ -1,7 +1,8 @@
 // Long and odd pasted texts in the coefficient fields of the real main window (offscreen
-// platform): a megabyte, any Unicode, control characters. Each field is read as its first
-// 255 characters, the field itself keeps what was pasted, and the error report carries
-// exactly the message for the text as read.
+// platform): a megabyte, any Unicode, control characters. A field holds at most 32767
+// characters (UTF-16 units, the toolkit's count), so a longer paste is cut there; each field
+// is read as its first 255 characters, and the error report carries exactly the message for
+// the text as read, quoting it as typed.
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -24,6 +25,7 @@ namespace velmora {
 namespace {
 
 constexpr qsizetype kMegabyte = 1 << 20;
+constexpr qsizetype kFieldCapacity = 32767;
 
 // The first `count` characters (code points) of a text; a surrogate pair is one character.
 QString FirstCharacters(const QString& text, int count) {
@@ -152,7 +154,9 @@ void OddInputTest::pastedText() {
         static_cast<long long>(pasted.size()), static_cast<long long>(held.size()),
         static_cast<long long>(pasteTime), static_cast<long long>(timer.elapsed()));
 
-  // The field keeps what it took; the command read its first 255 characters.
+  // The field keeps what it took, cut at its capacity; the command read its first 255
+  // characters.
+  QCOMPARE(held, pasted.left(kFieldCapacity));
   QCOMPARE(target->text(), held);
   const QString read = FirstCharacters(held, 255);
   const std::string* texts[] = {&app::SolveVariables.AText, &app::SolveVariables.BText, &app::SolveVariables.CText};

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The soak run: the real program under Xvfb and openbox, a set number of error boxes, solves and
+# retypes (each kind in a program of its own), its resident memory sampled every 10
+# operations; prints the growth per operation after the first tenth, then the time and memory
+# of a 16 MB paste into a field and the processor time it costs afterwards.
+#
+#   bench/soak/soak.sh [-n OPERATIONS] [-b BUILD_DIR]   (defaults: 3000 of each, build/default)
+#
+# A benchmark, not a test: it takes minutes and judges nothing but prints the goal.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+operations=3000
+build=$root/build/default
+while getopts n:b: option; do
+  case $option in
+    n) operations=$OPTARG ;;
+    b) build=$(realpath -m "$OPTARG") ;;
+    *) echo "usage: $0 [-n OPERATIONS] [-b BUILD_DIR]" >&2; exit 2 ;;
+  esac
+done
+
+cd "$root"
+bash scripts/setup.sh test
+if [ ! -f "$build/CMakeCache.txt" ]; then cmake --preset default -B "$build" >/dev/null; fi
+cmake --build "$build" --target velmora >/dev/null
+
+export PYTHONDONTWRITEBYTECODE=1
+# shellcheck source=../../tests/e2e/x_session.sh
+source "$root/tests/e2e/x_session.sh"
+x_session_begin soak "$build/src/app/velmora"
+x_session_start 1024x768 wm
+# No session bus: no accessibility bridge runs in the program, as on most desktops.
+unset DBUS_SESSION_BUS_ADDRESS QT_LINUX_ACCESSIBILITY_ALWAYS_ON
+/usr/bin/python3 "$root/bench/soak/soak.py" "$x_session_program" "$operations"

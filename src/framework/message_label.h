@@ -1,0 +1,40 @@
+// The text of a message box, drawn whole and as written. A word wider than the line is
+// broken anywhere rather than cut off; a text the message quotes is drawn isolated, so
+// that direction marks in it cannot reorder the fixed words around it; a zero character
+// shows as the symbol for it. The label's own text, which screen readers get, is the
+// message as drawn without the isolation marks.
+#pragma once
+
+#include <QLabel>
+#include <QString>
+
+namespace velmora::framework {
+
+// The text as screen readers get it: a zero character, which the accessibility bus cannot
+// carry, is U+2400 SYMBOL FOR NULL, as drawn.
+QString AccessibleMessageText(const QString& text);
+
+// The text as drawn: the accessible text with the quoted text between FIRST STRONG
+// ISOLATE and POP DIRECTIONAL ISOLATE, and its line breaks as line separators.
+QString DrawnMessageText(const QString& text);
+
+class MessageLabel : public QLabel {
+ public:
+  MessageLabel(const QString& text, QWidget* parent);
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
+
+  // The longest line before the text wraps, in pixels of the label's font.
+  int LongestLine() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QString drawn_;
+};
+
+}  // namespace velmora::framework

@@ -1,0 +1,15 @@
+// Short texts: the program reads a field, and the error report quotes a message, as at most
+// kShortTextLength characters. A character is a code point: a surrogate pair counts once
+// and is never cut in two.
+#pragma once
+
+#include <QStringView>
+
+namespace velmora::framework {
+
+inline constexpr qsizetype kShortTextLength = 255;
+
+// The first `count` characters of text, as a view into it: nothing is copied.
+QStringView FirstCharacters(QStringView text, qsizetype count);
+
+}  // namespace velmora::framework

@@ -1,0 +1,215 @@
+"""The real program in a broken or hostile session, under Xvfb and openbox.
+
+Started by run_broken_session.sh inside its own X session:
+    broken_session.py PROGRAM
+
+- Standard descriptors closed at launch (`velmora 0<&- 1>&- 2>&-`): it starts and ends normally.
+- Standard error a pipe whose reader is gone, with the toolkit told to write plenty: the first
+  warning must not end it (no SIGPIPE).
+- SIGTERM, SIGINT and SIGHUP while an error box is open: it ends as by Exit, exit code 0.
+- Another client destroys the main window (xdotool windowclose): it ends with exit code 0.
+- A zero character pasted into a field: the error box's text reaches the accessibility bus
+  whole, the zero character as the symbol for it.
+- The toolkit cannot start (no display, a display that is gone, no Wayland compositor, a
+  platform plugin that does not exist): exactly one line on standard error, exit code 1, no
+  abort.
+"""
+
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+import desktop as d
+from desktop import Failure
+
+MAIN_TITLE = "Velmora"
+START_TIMEOUT = 60.0  # a sanitizer build starts slowly
+
+
+def step(text):
+    print(f"broken session: {text}", flush=True)
+
+
+def check(condition, text):
+    if not condition:
+        raise Failure(text)
+
+
+def program_env(**changes):
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb")
+    for name, value in changes.items():
+        if value is None:
+            env.pop(name, None)
+        else:
+            env[name] = value
+    return env
+
+
+def wait_for_main_window(process):
+    def alive():
+        if process.poll() is not None:
+            raise Failure(f"the program ended early with exit code {process.returncode}")
+        return True
+    window = d.wait_for("the main window", lambda: alive() and d.find_window(process.pid, MAIN_TITLE),
+                        timeout=START_TIMEOUT)
+    d.wait_for("the main window to be active", lambda: d.active_window() == window)
+    time.sleep(0.1)  # keys sent the moment a window maps can be lost
+    return window
+
+
+def ended(process, what, timeout=30):
+    try:
+        return process.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"the program did not end after {what}")
+
+
+def expect_exit(process, what, code=0):
+    got = ended(process, what)
+    check(got == code, f"after {what} the program ended with exit code {got}, expected {code}")
+
+
+def closed_standard_descriptors(program, closing):
+    # The shell closes the descriptors and then becomes the program, as a launcher that
+    # started it without them would. The toolkit is told to write plenty: with descriptor 2
+    # closed, the display connection could become it and take those lines.
+    process = subprocess.Popen(["bash", "-c", f'exec "$0" {closing}', program],
+                               env=program_env(QT_LOGGING_RULES="qt.qpa.*=true"))
+    try:
+        wait_for_main_window(process)
+        d.key("alt+x")
+        expect_exit(process, f"Alt+X with {closing}")
+    finally:
+        stop(process)
+    step(f"started and ended normally with {closing}")
+
+
+def stderr_reader_gone(program):
+    read_end, write_end = os.pipe()
+    os.close(read_end)
+    # The toolkit's platform layer writes its debug lines to standard error from the start.
+    process = subprocess.Popen([program], env=program_env(QT_LOGGING_RULES="qt.qpa.*=true"),
+                               stderr=write_end)
+    os.close(write_end)
+    try:
+        window = wait_for_main_window(process)
+        d.run("xdotool", "mousemove", "--window", str(window), "20", "20")  # more to write
+        time.sleep(0.5)
+        check(process.poll() is None, f"the program ended with {process.returncode} writing to a pipe "
+                                      "nobody reads")
+        d.key("alt+x")
+        expect_exit(process, "Alt+X with standard error a broken pipe")
+    finally:
+        stop(process)
+    step("a standard error whose reader is gone ended nothing")
+
+
+def signal_with_box_open(program, signum):
+    name = signal.Signals(signum).name
+    process = subprocess.Popen([program], env=program_env())
+    try:
+        form1 = wait_for_main_window(process)
+        d.type_text("abc")
+        d.key("alt+s")
+        box = d.wait_for("the error box", lambda: d.find_window(process.pid, MAIN_TITLE, {form1}))
+        d.wait_for("the error box to be active", lambda: d.active_window() == box)
+        process.send_signal(signum)
+        expect_exit(process, f"{name} with the error box open")
+    finally:
+        stop(process)
+    step(f"{name} with the error box open: exit code 0")
+
+
+def main_window_destroyed(program):
+    process = subprocess.Popen([program], env=program_env())
+    try:
+        form1 = wait_for_main_window(process)
+        d.run("xdotool", "windowclose", str(form1))
+        expect_exit(process, "another client destroyed the main window")
+    finally:
+        stop(process)
+    step("main window destroyed by another client: exit code 0")
+
+
+def zero_character_reaches_the_screen_reader(program):
+    with tempfile.NamedTemporaryFile("wb", suffix=".txt") as text:
+        text.write(b"a\x00b")
+        text.flush()
+        # xclip serves the clipboard from a process of its own, which ends with the X server.
+        subprocess.run(["xclip", "-selection", "clipboard", "-i", text.name], check=True)
+    env = program_env(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    process = subprocess.Popen([program], env=env)
+    try:
+        form1 = wait_for_main_window(process)
+        app = d.wait_for("the program on the accessibility bus", lambda: d.accessible_application(process.pid),
+                         timeout=START_TIMEOUT)
+        d.Atspi.Accessible.set_cache_mask(app, d.Atspi.Cache.NONE)
+        d.key("ctrl+v", "alt+s")
+        d.wait_for("the error box", lambda: d.find_window(process.pid, MAIN_TITLE, {form1}))
+        dialog = d.wait_for("the error box on the accessibility bus", lambda: d.accessible_named(
+            app, MAIN_TITLE, (d.Atspi.Role.ALERT, d.Atspi.Role.DIALOG)))
+        message = "'a\u2400b' is not a valid floating point value."
+        d.wait_for(f"{message!r} in the box", lambda: message in d.all_text_under(dialog), timeout=5)
+        cut = [t for t in d.all_text_under(dialog) if t.startswith("'a") and t != message]
+        check(not cut, f"the box also says {cut!r}")
+        d.key("Return")
+        d.wait_for("the main window to be active again", lambda: d.active_window() == form1)
+        d.key("alt+x")
+        expect_exit(process, "Alt+X")
+    finally:
+        stop(process)
+    step("a zero character reaches the accessibility bus whole, as the symbol for it")
+
+
+def free_display():
+    for number in range(990, 900, -1):
+        if not os.path.exists(f"/tmp/.X11-unix/X{number}") and not os.path.exists(f"/tmp/.X{number}-lock"):
+            return f":{number}"
+    raise Failure("no free display number")
+
+
+def cannot_start(program, what, env, mentions):
+    result = subprocess.run([program], env=env, capture_output=True, text=True, timeout=60)
+    lines = result.stderr.splitlines()
+    check(result.returncode == 1, f"{what}: exit code {result.returncode}, expected 1; stderr {result.stderr!r}")
+    check(len(lines) == 1, f"{what}: {len(lines)} lines on standard error, expected one: {result.stderr!r}")
+    check(mentions in lines[0], f"{what}: the line does not name {mentions!r}: {lines[0]!r}")
+    check(result.stdout == "", f"{what}: wrote to standard output: {result.stdout!r}")
+    step(f"{what}: exit code 1, {lines[0]!r}")
+
+
+def stop(process):
+    if process.poll() is None:
+        process.kill()
+        process.wait()
+
+
+def main(program):
+    closed_standard_descriptors(program, "2>&-")
+    closed_standard_descriptors(program, "0<&- 1>&- 2>&-")
+    stderr_reader_gone(program)
+    for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal_with_box_open(program, signum)
+    main_window_destroyed(program)
+    zero_character_reaches_the_screen_reader(program)
+
+    cannot_start(program, "no display", program_env(DISPLAY=None, WAYLAND_DISPLAY=None, QT_QPA_PLATFORM=None),
+                 "DISPLAY")
+    gone = free_display()
+    cannot_start(program, "a display that is gone", program_env(DISPLAY=gone, WAYLAND_DISPLAY=None), gone)
+    cannot_start(program, "no Wayland compositor",
+                 program_env(QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY="velmora-no-compositor"),
+                 "WAYLAND_DISPLAY")
+    cannot_start(program, "a platform plugin that does not exist",
+                 program_env(QT_QPA_PLATFORM="velmora-no-plugin"), "velmora-no-plugin")
+
+
+if __name__ == "__main__":
+    try:
+        main(sys.argv[1])
+    except (Failure, subprocess.CalledProcessError, subprocess.TimeoutExpired) as error:
+        print(f"broken session: FAILED: {error}", file=sys.stderr, flush=True)
+        sys.exit(1)
