@@ -17,36 +17,8 @@ inline Wide ShiftRightJam(std::uint64_t high, std::uint64_t low, unsigned count)
   return {0, (high | low) != 0};
 }
 
-// a + b where b's sign is given apart, so that subtraction flips only a number's sign and
-// never a NaN's.
-Extended AddSigned(Extended a, Extended b, bool negativeB, FloatFlags& flags) {
-  const Kind ka = Classify(a), kb = Classify(b);
-  const bool negativeA = IsNegative(a);
-  if (IsSpecial(ka) || IsSpecial(kb)) [[unlikely]] {
-    if (ka == Kind::Unsupported || kb == Kind::Unsupported || IsNaN(ka) || IsNaN(kb))
-      return PropagateNaN(a, ka, b, kb, flags);
-    if (ka == Kind::Denormal || kb == Kind::Denormal) flags |= kFlagDenormal;
-    if (ka == Kind::Infinity && kb == Kind::Infinity) {
-      if (negativeA != negativeB) {
-        flags |= kFlagInvalid;
-        return kDefaultNaN;
-      }
-      return Infinity(negativeA);
-    }
-    return ka == Kind::Infinity ? Infinity(negativeA) : Infinity(negativeB);
-  }
-  if (ka == Kind::Denormal || kb == Kind::Denormal) flags |= kFlagDenormal;
-  if (kb == Kind::Zero) {
-    // Rounding to nearest: +0 + -0 is +0.
-    if (ka == Kind::Zero) return Zero(negativeA && negativeB);
-    const Unpacked x = Normalize(a);
-    return RoundPack(negativeA, x.Exponent, x.Significand, 0, flags);
-  }
-  if (ka == Kind::Zero) {
-    const Unpacked y = Normalize(b);
-    return RoundPack(negativeB, y.Exponent, y.Significand, 0, flags);
-  }
-  Unpacked x = Normalize(a), y = Normalize(b);
+// x + y for finite non-zero operands with their integer bits set.
+inline Extended AddMagnitudes(Unpacked x, bool negativeA, Unpacked y, bool negativeB, FloatFlags& flags) {
   bool negative = negativeA;
   // x becomes the operand of larger magnitude.
   if (y.Exponent > x.Exponent || (y.Exponent == x.Exponent && y.Significand > x.Significand)) {
@@ -78,6 +50,44 @@ Extended AddSigned(Extended a, Extended b, bool negativeB, FloatFlags& flags) {
     low <<= shift;
   }
   return RoundPack(negative, exponent - shift, high, low, flags);
+}
+
+// a + b where b's sign is given apart, so that subtraction flips only a number's sign and
+// never a NaN's.
+Extended AddUncommon(Extended a, Extended b, bool negativeB, FloatFlags& flags) {
+  const Kind ka = Classify(a), kb = Classify(b);
+  const bool negativeA = IsNegative(a);
+  if (IsSpecial(ka) || IsSpecial(kb)) {
+    if (ka == Kind::Unsupported || kb == Kind::Unsupported || IsNaN(ka) || IsNaN(kb))
+      return PropagateNaN(a, ka, b, kb, flags);
+    if (ka == Kind::Denormal || kb == Kind::Denormal) flags |= kFlagDenormal;
+    if (ka == Kind::Infinity && kb == Kind::Infinity) {
+      if (negativeA != negativeB) {
+        flags |= kFlagInvalid;
+        return kDefaultNaN;
+      }
+      return Infinity(negativeA);
+    }
+    return ka == Kind::Infinity ? Infinity(negativeA) : Infinity(negativeB);
+  }
+  if (ka == Kind::Denormal || kb == Kind::Denormal) flags |= kFlagDenormal;
+  if (kb == Kind::Zero) {
+    // Rounding to nearest: +0 + -0 is +0.
+    if (ka == Kind::Zero) return Zero(negativeA && negativeB);
+    const Unpacked x = Normalize(a);
+    return RoundPack(negativeA, x.Exponent, x.Significand, 0, flags);
+  }
+  if (ka == Kind::Zero) {
+    const Unpacked y = Normalize(b);
+    return RoundPack(negativeB, y.Exponent, y.Significand, 0, flags);
+  }
+  const Unpacked x = Normalize(a), y = Normalize(b);
+  return AddMagnitudes(x, negativeA, y, negativeB, flags);
+}
+
+inline Extended AddSigned(Extended a, Extended b, bool negativeB, FloatFlags& flags) {
+  if (!BothNormal(a, b)) [[unlikely]] return AddUncommon(a, b, negativeB, flags);
+  return AddMagnitudes({ExponentOf(a), a.Significand}, IsNegative(a), {ExponentOf(b), b.Significand}, negativeB, flags);
 }
 
 }  // namespace

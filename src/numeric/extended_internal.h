@@ -72,6 +72,12 @@ inline Extended PropagateNaN(Extended a, Kind ka, Extended b, Kind kb, FloatFlag
   return Quieted(IsNegative(a) ? b : a);
 }
 
+// Both operands normal (exponent 1 to 7FFE, integer bit set), in one test without branches.
+constexpr bool BothNormal(Extended a, Extended b) {
+  const unsigned ea = static_cast<unsigned>(ExponentOf(a)) - 1, eb = static_cast<unsigned>(ExponentOf(b)) - 1;
+  return ((ea < kMaxExponent - 1) & (eb < kMaxExponent - 1) & (a.Significand >> 63) & (b.Significand >> 63)) != 0;
+}
+
 // A finite non-zero operand as a significand with its integer bit set and an exponent that
 // may go below 1 (denormals).
 struct Unpacked {
