@@ -33,20 +33,38 @@ std::uint64_t IntegerFromExact(Extended v) {
   return e >= 63 ? f.Significand : f.Significand >> (63 - e);
 }
 
-// Writes the count decimal digits of value, two at a time from the right.
-void WriteDigits(std::uint64_t value, char* out, int count) {
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
-  int i = count;
-  while (i >= 2) {
-    const auto pair = static_cast<std::size_t>(value % 100) * 2;
-    value /= 100;
-    out[--i] = kPairs[pair + 1];
-    out[--i] = kPairs[pair];
-  }
-  if (i == 1) out[0] = static_cast<char>('0' + value);
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the four digits of a value below 10^4, two at a time.
+inline void WriteFourDigits(std::uint32_t value, char* out) {
+  std::memcpy(out, kDigitPairs + 2 * (value / 100), 2);
+  std::memcpy(out + 2, kDigitPairs + 2 * (value % 100), 2);
+}
+
+// The trailing zeros of a non-zero value below 10^4 (below 10^3 for the first group).
+inline int TrailingZerosOfGroup(std::uint32_t group) {
+  return group % 1000 == 0 ? 3 : group % 100 == 0 ? 2 : group % 10 == 0 ? 1 : 0;
+}
+
+// Writes the 15 digits of a value from 10^14 to below 10^15 in four groups of at most four
+// digits, each from its own remainder, so that they are worked out side by side. Returns
+// the number of digits up to the last that is not "0".
+int WriteShownDigits(std::uint64_t value, char* out) {
+  const auto high = static_cast<std::uint32_t>(value / 100000000);  // the first 7 digits
+  const auto low = static_cast<std::uint32_t>(value % 100000000);
+  const std::uint32_t groups[4] = {high / 10000, high % 10000, low / 10000, low % 10000};  // 3, 4, 4, 4 digits
+  out[0] = static_cast<char>('0' + groups[0] / 100);
+  std::memcpy(out + 1, kDigitPairs + 2 * (groups[0] % 100), 2);
+  WriteFourDigits(groups[1], out + 3);
+  WriteFourDigits(groups[2], out + 7);
+  WriteFourDigits(groups[3], out + 11);
+  if (groups[3] != 0) return 15 - TrailingZerosOfGroup(groups[3]);
+  if (groups[2] != 0) return 11 - TrailingZerosOfGroup(groups[2]);
+  if (groups[1] != 0) return 7 - TrailingZerosOfGroup(groups[1]);
+  return 3 - TrailingZerosOfGroup(groups[0]);  // the first group is at least 100
 }
 
 // Scaling, rounding to an integer and the correction of a first guess one too small, in
@@ -91,8 +109,8 @@ std::uint64_t ScaledIntegerByOperations(Extended magnitude, int& exponent) {
 }
 
 // Fills form, which starts as the form of zero, in place: the digits are written where the
-// caller keeps them, never copied out of a local.
-void DigitsOf(const ExtendedFields& fields, bool byOperations, DecimalForm& form) {
+// caller keeps them, never copied out of a local. Returns the number of digits.
+int DigitsOf(const ExtendedFields& fields, bool byOperations, DecimalForm& form) {
   // First guess of the decimal exponent from the binary one: floor(e · log10 2) + 1, with
   // 1233/4096 standing for log10 2. It is the true exponent or one less.
   const int e = fields.BiasedExponent - kExtendedBias;
@@ -101,7 +119,7 @@ void DigitsOf(const ExtendedFields& fields, bool byOperations, DecimalForm& form
   std::uint64_t scaled;
   if (byOperations || !ScaledIntegerExactly(fields, exponent, scaled))
     scaled = ScaledIntegerByOperations(JoinExtended({false, fields.BiasedExponent, fields.Significand}), exponent);
-  if (scaled == 0) return;
+  if (scaled == 0) return 0;
   // Leading zeros of the 18 digits appear only for extended values far outside the
   // six-byte range; they are shifted out as the digit string would be.
   while (scaled < kScaledBound / 10) {
@@ -116,56 +134,69 @@ void DigitsOf(const ExtendedFields& fields, bool byOperations, DecimalForm& form
     shown = kShownBound / 10;  // a carry out of the first digit
     ++exponent;
   }
-  int count = kShownDigits;
-  while (shown % 10 == 0) {
-    shown /= 10;
-    --count;
-  }
-  WriteDigits(shown, form.Digits.data(), count);
+  // Trailing zeros are dropped: neither the first digit nor the last is "0".
+  const int count = WriteShownDigits(shown, form.Digits.data());
   form.Digits[static_cast<std::size_t>(count)] = '\0';
   form.Exponent = static_cast<std::int16_t>(exponent);
   form.Negative = fields.Negative;
+  return count;
 }
 
 // Writes the text of a form to out, which has room for kNumberTextCapacity bytes.
-std::size_t FormatGeneralTo(const DecimalForm& form, char32_t mark, char* out) {
+// Writes the text of a form with n digits to out, which has room for kNumberTextCapacity
+// bytes. Runs of digits, zeros and the mark are copied 16 bytes at a time (4 for the mark),
+// then the end moves by what counts: fixed-size copies the compiler does in a register or
+// two, where a copy of the exact length would call the C library each time. The longest
+// text ends well inside the room with 16 bytes to spare.
+std::size_t FormatGeneralTo(const DecimalForm& form, int n, char32_t mark, char* out) {
   char markBytes[4];
   const std::size_t markLength = utf8::Encode(mark, markBytes);
-  const char* digits = form.Digits.data();
-  int n = 0;
-  while (digits[n] != '\0') ++n;
+  char digits[48] = {};  // the digits with room for a 16-byte copy from any of them
+  std::memcpy(digits, form.Digits.data(), form.Digits.size());
   const int e = form.Exponent;
   char* p = out;
-  const auto put = [&](char c) { *p++ = c; };
+  const auto put = [&](const char* from, int count) {
+    std::memcpy(p, from, 16);
+    if (count > 16) std::memcpy(p + 16, from + 16, static_cast<std::size_t>(count - 16));
+    p += count;
+  };
+  const auto putZeros = [&](int count) {
+    std::memset(p, '0', 16);
+    p += count;
+  };
   const auto putMark = [&] {
-    std::memcpy(p, markBytes, markLength);
+    std::memcpy(p, markBytes, 4);
     p += markLength;
   };
 
-  if (form.Negative) put('-');
+  if (form.Negative) *p++ = '-';
   if (n == 0) {
-    put('0');
+    *p++ = '0';
   } else if (e >= 1 && e <= kShownDigits) {
-    for (int i = 0; i < e; ++i) put(i < n ? digits[i] : '0');
-    if (n > e) {
+    // Digits before the mark, "0" for each one missing; the rest after it.
+    if (n <= e) {
+      put(digits, n);
+      putZeros(e - n);
+    } else {
+      put(digits, e);
       putMark();
-      for (int i = e; i < n; ++i) put(digits[i]);
+      put(digits + e, n - e);
     }
   } else if (e >= -3 && e <= 0) {
-    put('0');
+    *p++ = '0';
     putMark();
-    for (int i = 0; i < -e; ++i) put('0');
-    for (int i = 0; i < n; ++i) put(digits[i]);
+    putZeros(-e);
+    put(digits, n);
   } else {
-    put(digits[0]);
+    *p++ = digits[0];
     if (n > 1) {
       putMark();
-      for (int i = 1; i < n; ++i) put(digits[i]);
+      put(digits + 1, n - 1);
     }
-    put('E');
+    *p++ = 'E';
     int shown = e - 1;
     if (shown < 0) {
-      put('-');
+      *p++ = '-';
       shown = -shown;
     }
     char exponentDigits[8];
@@ -174,7 +205,7 @@ std::size_t FormatGeneralTo(const DecimalForm& form, char32_t mark, char* out) {
       exponentDigits[k++] = static_cast<char>('0' + shown % 10);
       shown /= 10;
     } while (shown > 0);
-    while (k > 0) put(exponentDigits[--k]);
+    while (k > 0) *p++ = exponentDigits[--k];
   }
   return static_cast<std::size_t>(p - out);
 }
@@ -186,9 +217,9 @@ bool HasNoDigits(const ExtendedFields& fields) {
          (fields.Significand >> 63) == 0;
 }
 
-DecimalForm FormOf(const ExtendedFields& fields) {
+DecimalForm FormOf(const ExtendedFields& fields, int& count) {
   DecimalForm form;
-  if (!HasNoDigits(fields)) DigitsOf(fields, false, form);
+  count = HasNoDigits(fields) ? 0 : DigitsOf(fields, false, form);
   return form;
 }
 
@@ -200,12 +231,17 @@ std::size_t WriteFieldsText(const ExtendedFields& fields, char* out) {
     std::memcpy(out, name, length);
     return length;
   }
-  return FormatGeneralTo(FormOf(fields), DecimalMark, out);
+  int count;
+  const DecimalForm form = FormOf(fields, count);
+  return FormatGeneralTo(form, count, DecimalMark, out);
 }
 
 }  // namespace
 
-DecimalForm MakeDecimalForm(Extended value) { return FormOf(SplitExtended(value)); }
+DecimalForm MakeDecimalForm(Extended value) {
+  int count;
+  return FormOf(SplitExtended(value), count);
+}
 
 DecimalForm detail::MakeDecimalFormByOperations(Extended value) {
   const ExtendedFields fields = SplitExtended(value);
@@ -215,8 +251,10 @@ DecimalForm detail::MakeDecimalFormByOperations(Extended value) {
 }
 
 std::string FormatGeneral(const DecimalForm& form, char32_t mark) {
+  int n = 0;
+  while (n < static_cast<int>(form.Digits.size()) - 1 && form.Digits[static_cast<std::size_t>(n)] != '\0') ++n;
   char buffer[kNumberTextCapacity];
-  return std::string(buffer, FormatGeneralTo(form, mark, buffer));
+  return std::string(buffer, FormatGeneralTo(form, n, mark, buffer));
 }
 
 std::string NumberToText(Extended value) {
