@@ -1,5 +1,6 @@
 #include "numeric/number_to_text.h"
 
+#include <bit>
 #include <cstring>
 
 #include "numeric/decimal_mark.h"
@@ -33,38 +34,69 @@ std::uint64_t IntegerFromExact(Extended v) {
   return e >= 63 ? f.Significand : f.Significand >> (63 - e);
 }
 
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+// Sixteen characters held in two words, the first character in the lowest byte of Low,
+// so that the layout shifts and stores them in registers. Writing digits with small stores
+// and reading them back in one wide load stalls the processor (the store cannot be
+// forwarded to the load), which cost more than the rest of the layout.
+struct SixteenChars {
+  std::uint64_t Low;
+  std::uint64_t High;
 
-// Writes the four digits of a value below 10^4, two at a time.
-inline void WriteFourDigits(std::uint32_t value, char* out) {
-  std::memcpy(out, kDigitPairs + 2 * (value / 100), 2);
-  std::memcpy(out + 2, kDigitPairs + 2 * (value % 100), 2);
+  // The characters from the k-th on (0 ≤ k < 16), the vacated end filled with zero bytes.
+  constexpr SixteenChars From(int k) const {
+    const int bits = 8 * k;
+    if (bits == 0) return *this;
+    if (bits < 64) return {(Low >> bits) | (High << (64 - bits)), High >> bits};
+    return {High >> (bits - 64), 0};
+  }
+  void StoreTo(char* out) const {
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(out, &Low, 8);
+      std::memcpy(out + 8, &High, 8);
+    } else {
+      for (int i = 0; i < 8; ++i) out[i] = static_cast<char>(Low >> (8 * i));
+      for (int i = 0; i < 8; ++i) out[8 + i] = static_cast<char>(High >> (8 * i));
+    }
+  }
+  static SixteenChars LoadFrom(const char* in) {
+    SixteenChars c{0, 0};
+    for (int i = 0; i < 8; ++i) c.Low |= std::uint64_t{static_cast<unsigned char>(in[i])} << (8 * i);
+    for (int i = 0; i < 8; ++i) c.High |= std::uint64_t{static_cast<unsigned char>(in[8 + i])} << (8 * i);
+    return c;
+  }
+};
+
+// The eight decimal digits of a value below 10^8 as byte values 0 to 9, the first in the
+// lowest byte: halves of four digits in 32-bit lanes, pairs in 16-bit lanes, single
+// digits in bytes, each split by a multiplication that divides exactly in its lane range
+// (x · 10486 >> 20 is x / 100 below 43699, x · 103 >> 10 is x / 10 below 179).
+constexpr std::uint64_t EightDigits(std::uint32_t value) {
+  std::uint64_t x = (value / 10000) | (std::uint64_t{value % 10000} << 32);
+  const std::uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007F0000007Full;
+  x = hundreds | ((x - hundreds * 100) << 16);
+  const std::uint64_t tens = ((x * 103) >> 10) & 0x000F000F000F000Full;
+  return tens | ((x - tens * 10) << 8);
 }
+constexpr std::uint64_t kAsciiZeros = 0x3030303030303030ull;
 
-// The trailing zeros of a non-zero value below 10^4 (below 10^3 for the first group).
-inline int TrailingZerosOfGroup(std::uint32_t group) {
-  return group % 1000 == 0 ? 3 : group % 100 == 0 ? 2 : group % 10 == 0 ? 1 : 0;
-}
+// The shown digits of a value, as the layout takes them.
+struct ShownDigits {
+  SixteenChars Chars;  // the digits, "0" from the Count-th on
+  int Count = 0;       // 0 for zero
+  int Exponent = 0;
+  bool Negative = false;
+};
 
-// Writes the 15 digits of a value from 10^14 to below 10^15 in four groups of at most four
-// digits, each from its own remainder, so that they are worked out side by side. Returns
-// the number of digits up to the last that is not "0".
-int WriteShownDigits(std::uint64_t value, char* out) {
-  const auto high = static_cast<std::uint32_t>(value / 100000000);  // the first 7 digits
-  const auto low = static_cast<std::uint32_t>(value % 100000000);
-  const std::uint32_t groups[4] = {high / 10000, high % 10000, low / 10000, low % 10000};  // 3, 4, 4, 4 digits
-  out[0] = static_cast<char>('0' + groups[0] / 100);
-  std::memcpy(out + 1, kDigitPairs + 2 * (groups[0] % 100), 2);
-  WriteFourDigits(groups[1], out + 3);
-  WriteFourDigits(groups[2], out + 7);
-  WriteFourDigits(groups[3], out + 11);
-  if (groups[3] != 0) return 15 - TrailingZerosOfGroup(groups[3]);
-  if (groups[2] != 0) return 11 - TrailingZerosOfGroup(groups[2]);
-  if (groups[1] != 0) return 7 - TrailingZerosOfGroup(groups[1]);
-  return 3 - TrailingZerosOfGroup(groups[0]);  // the first group is at least 100
+// The 15 digits of a value from 10^14 to below 10^15 and the number of them up to the last
+// that is not "0".
+ShownDigits SplitShown(std::uint64_t shown) {
+  const std::uint64_t high = EightDigits(static_cast<std::uint32_t>(shown / 100000000));  // "0" and 7 digits
+  const std::uint64_t low = EightDigits(static_cast<std::uint32_t>(shown % 100000000));
+  const SixteenChars digits{(high >> 8) | (low << 56), low >> 8};  // 15 digits and a zero byte
+  ShownDigits d;
+  d.Count = digits.High != 0 ? 16 - std::countl_zero(digits.High) / 8 : 8 - std::countl_zero(digits.Low) / 8;
+  d.Chars = {digits.Low + kAsciiZeros, digits.High + kAsciiZeros};
+  return d;
 }
 
 // Scaling, rounding to an integer and the correction of a first guess one too small, in
@@ -108,9 +140,8 @@ std::uint64_t ScaledIntegerByOperations(Extended magnitude, int& exponent) {
   return IntegerFromExact(scaled);
 }
 
-// Fills form, which starts as the form of zero, in place: the digits are written where the
-// caller keeps them, never copied out of a local. Returns the number of digits.
-int DigitsOf(const ExtendedFields& fields, bool byOperations, DecimalForm& form) {
+// The shown digits by the fixed method.
+ShownDigits DigitsOf(const ExtendedFields& fields, bool byOperations) {
   // First guess of the decimal exponent from the binary one: floor(e · log10 2) + 1, with
   // 1233/4096 standing for log10 2. It is the true exponent or one less.
   const int e = fields.BiasedExponent - kExtendedBias;
@@ -119,7 +150,7 @@ int DigitsOf(const ExtendedFields& fields, bool byOperations, DecimalForm& form)
   std::uint64_t scaled;
   if (byOperations || !ScaledIntegerExactly(fields, exponent, scaled))
     scaled = ScaledIntegerByOperations(JoinExtended({false, fields.BiasedExponent, fields.Significand}), exponent);
-  if (scaled == 0) return 0;
+  if (scaled == 0) return {};
   // Leading zeros of the 18 digits appear only for extended values far outside the
   // six-byte range; they are shifted out as the digit string would be.
   while (scaled < kScaledBound / 10) {
@@ -135,63 +166,52 @@ int DigitsOf(const ExtendedFields& fields, bool byOperations, DecimalForm& form)
     ++exponent;
   }
   // Trailing zeros are dropped: neither the first digit nor the last is "0".
-  const int count = WriteShownDigits(shown, form.Digits.data());
-  form.Digits[static_cast<std::size_t>(count)] = '\0';
-  form.Exponent = static_cast<std::int16_t>(exponent);
-  form.Negative = fields.Negative;
-  return count;
+  ShownDigits d = SplitShown(shown);
+  d.Exponent = exponent;
+  d.Negative = fields.Negative;
+  return d;
 }
 
-// Writes the text of a form to out, which has room for kNumberTextCapacity bytes.
-// Writes the text of a form with n digits to out, which has room for kNumberTextCapacity
-// bytes. Runs of digits, zeros and the mark are copied 16 bytes at a time (4 for the mark),
-// then the end moves by what counts: fixed-size copies the compiler does in a register or
-// two, where a copy of the exact length would call the C library each time. The longest
-// text ends well inside the room with 16 bytes to spare.
-std::size_t FormatGeneralTo(const DecimalForm& form, int n, char32_t mark, char* out) {
-  char markBytes[4];
+// Writes the text of the shown digits to out, which has room for kNumberTextCapacity
+// bytes: every store is of whole registers (16 bytes of digits, 4 of the mark or of
+// zeros), and the end then moves by what counts; the longest text ends well inside the
+// room with 16 bytes to spare.
+std::size_t FormatShown(const ShownDigits& d, char32_t mark, char* out) {
+  char markBytes[4] = {};
   const std::size_t markLength = utf8::Encode(mark, markBytes);
-  char digits[48] = {};  // the digits with room for a 16-byte copy from any of them
-  std::memcpy(digits, form.Digits.data(), form.Digits.size());
-  const int e = form.Exponent;
+  const int n = d.Count;
+  const int e = d.Exponent;
   char* p = out;
-  const auto put = [&](const char* from, int count) {
-    std::memcpy(p, from, 16);
-    if (count > 16) std::memcpy(p + 16, from + 16, static_cast<std::size_t>(count - 16));
-    p += count;
-  };
-  const auto putZeros = [&](int count) {
-    std::memset(p, '0', 16);
-    p += count;
-  };
   const auto putMark = [&] {
     std::memcpy(p, markBytes, 4);
     p += markLength;
   };
 
-  if (form.Negative) *p++ = '-';
+  if (d.Negative) *p++ = '-';
   if (n == 0) {
     *p++ = '0';
   } else if (e >= 1 && e <= kShownDigits) {
     // Digits before the mark, "0" for each one missing; the rest after it.
-    if (n <= e) {
-      put(digits, n);
-      putZeros(e - n);
-    } else {
-      put(digits, e);
+    d.Chars.StoreTo(p);
+    p += e;
+    if (n > e) {
       putMark();
-      put(digits + e, n - e);
+      d.Chars.From(e).StoreTo(p);
+      p += n - e;
     }
   } else if (e >= -3 && e <= 0) {
     *p++ = '0';
     putMark();
-    putZeros(-e);
-    put(digits, n);
+    std::memcpy(p, "0000", 4);
+    p += -e;
+    d.Chars.StoreTo(p);
+    p += n;
   } else {
-    *p++ = digits[0];
+    *p++ = static_cast<char>(d.Chars.Low);
     if (n > 1) {
       putMark();
-      put(digits + 1, n - 1);
+      d.Chars.From(1).StoreTo(p);
+      p += n - 1;
     }
     *p++ = 'E';
     int shown = e - 1;
@@ -217,9 +237,17 @@ bool HasNoDigits(const ExtendedFields& fields) {
          (fields.Significand >> 63) == 0;
 }
 
-DecimalForm FormOf(const ExtendedFields& fields, int& count) {
+ShownDigits ShownOf(const ExtendedFields& fields, bool byOperations) {
+  return HasNoDigits(fields) ? ShownDigits{} : DigitsOf(fields, byOperations);
+}
+
+DecimalForm FormOf(const ShownDigits& d) {
   DecimalForm form;
-  count = HasNoDigits(fields) ? 0 : DigitsOf(fields, false, form);
+  if (d.Count == 0) return form;
+  d.Chars.StoreTo(form.Digits.data());
+  form.Digits[static_cast<std::size_t>(d.Count)] = '\0';
+  form.Exponent = static_cast<std::int16_t>(d.Exponent);
+  form.Negative = d.Negative;
   return form;
 }
 
@@ -231,30 +259,30 @@ std::size_t WriteFieldsText(const ExtendedFields& fields, char* out) {
     std::memcpy(out, name, length);
     return length;
   }
-  int count;
-  const DecimalForm form = FormOf(fields, count);
-  return FormatGeneralTo(form, count, DecimalMark, out);
+  return FormatShown(ShownOf(fields, false), DecimalMark, out);
 }
 
 }  // namespace
 
-DecimalForm MakeDecimalForm(Extended value) {
-  int count;
-  return FormOf(SplitExtended(value), count);
-}
+DecimalForm MakeDecimalForm(Extended value) { return FormOf(ShownOf(SplitExtended(value), false)); }
 
-DecimalForm detail::MakeDecimalFormByOperations(Extended value) {
-  const ExtendedFields fields = SplitExtended(value);
-  DecimalForm form;
-  if (!HasNoDigits(fields)) DigitsOf(fields, true, form);
-  return form;
-}
+DecimalForm detail::MakeDecimalFormByOperations(Extended value) { return FormOf(ShownOf(SplitExtended(value), true)); }
 
 std::string FormatGeneral(const DecimalForm& form, char32_t mark) {
-  int n = 0;
-  while (n < static_cast<int>(form.Digits.size()) - 1 && form.Digits[static_cast<std::size_t>(n)] != '\0') ++n;
+  // The form's digits as the layout takes them: at most 15 (as MakeDecimalForm gives them;
+  // any further ones are not shown), "0" after the last.
+  ShownDigits d;
+  char digits[16];
+  std::memset(digits, '0', sizeof digits);
+  while (d.Count < kShownDigits && form.Digits[static_cast<std::size_t>(d.Count)] != '\0') {
+    digits[d.Count] = form.Digits[static_cast<std::size_t>(d.Count)];
+    ++d.Count;
+  }
+  d.Chars = SixteenChars::LoadFrom(digits);
+  d.Exponent = form.Exponent;
+  d.Negative = form.Negative;
   char buffer[kNumberTextCapacity];
-  return std::string(buffer, FormatGeneralTo(form, n, mark, buffer));
+  return std::string(buffer, FormatShown(d, mark, buffer));
 }
 
 std::string NumberToText(Extended value) {
