@@ -109,7 +109,7 @@ bool ScaledIntegerExactly(const ExtendedFields& fields, int& exponent, std::uint
   if (!exact::Scale(value, kGeneratedDigits - exponent, s) || !exact::RoundToInteger(s, integer)) return false;
   int corrected = exponent;
   if (integer >= kScaledBound) {
-    if (!exact::RoundToInteger(exact::RoundQuotient(integer, 10), integer)) return false;
+    if (!exact::RoundToInteger(exact::RoundTenth(integer), integer)) return false;
     ++corrected;
   }
   if (integer >= kScaledBound) return false;
