@@ -10,7 +10,7 @@
 #include "numeric/extended_arithmetic.h"
 #include "numeric/powers_of_ten.h"
 #include "numeric/short_text.h"
-#include "numeric/six_byte_fields.h"
+#include "numeric/six_byte_real.h"
 #include "numeric/utf8.h"
 
 namespace velmora {
