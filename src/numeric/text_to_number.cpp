@@ -46,7 +46,7 @@ constexpr int kExactDigits = 19;
 // The form of a number: spaces, an optional sign, digits with at most one decimal mark
 // (at least one digit or the mark), an optional exponent, spaces, and the end.
 template <typename CharT>
-bool ReadForm(Cursor<CharT> c, ScannedNumber<CharT>& n) {
+[[gnu::always_inline]] inline bool ReadForm(Cursor<CharT> c, ScannedNumber<CharT>& n) {
   const char32_t mark = DecimalMark;
   while (c.Peek() == U' ') ++c.At;
   const char32_t sign = c.Peek();
@@ -84,15 +84,11 @@ bool ReadForm(Cursor<CharT> c, ScannedNumber<CharT>& n) {
   return c.At == c.End;
 }
 
-// The mantissa M, every digit taken by M ← round(round(M × 10) + d): as an integer while
-// it stays below 2^64, where every step is exact, then rounded at each step. False for zero.
+// The mantissa M of more than 19 digits, every digit taken by M ← round(round(M × 10) + d):
+// as an integer while it stays below 2^64, where every step is exact, then rounded at each
+// step. False for zero.
 template <typename CharT>
-bool GatherMantissa(const ScannedNumber<CharT>& n, exact::Binary& m) {
-  if (n.IntegerCount + n.FractionCount <= kExactDigits) {
-    if (n.Digits == 0) return false;
-    m = exact::FromInteger(n.Digits);
-    return true;
-  }
+[[gnu::noinline]] bool GatherLongMantissa(const ScannedNumber<CharT>& n, exact::Binary& m) {
   std::uint64_t small = 0;
   bool rounded = false;
   const auto take = [&](const CharT* digits, int count) {
@@ -116,12 +112,30 @@ bool GatherMantissa(const ScannedNumber<CharT>& n, exact::Binary& m) {
   return true;
 }
 
-// The value of a scanned number: the mantissa scaled by 10^(X − F), then the sign. Scalings
-// up to 10^±56 are one rounded product or quotient done in integers; the others run the
-// scaling's operations, and a result beyond the extended range, which reads as infinity,
-// is not a number.
+// The mantissa M; up to 19 digits it is the integer the form has gathered. False for zero.
 template <typename CharT>
-bool ValueOf(const ScannedNumber<CharT>& n, ExtendedFields& value) {
+[[gnu::always_inline]] inline bool GatherMantissa(const ScannedNumber<CharT>& n, exact::Binary& m) {
+  if (n.IntegerCount + n.FractionCount > kExactDigits) return GatherLongMantissa(n, m);
+  if (n.Digits == 0) return false;
+  m = exact::FromInteger(n.Digits);
+  return true;
+}
+
+// Scalings beyond 10^±56, by the scaling's own operations; a result beyond the extended
+// range, which reads as infinity, is not a number.
+[[gnu::noinline]] bool ScaleByOperations(exact::Binary m, int e, bool negative, ExtendedFields& value) {
+  FloatFlags flags = 0;
+  Extended result = ScalePowerOfTen(exact::ToExtended(m), e, flags);
+  if (negative) result = ext::Negate(result);
+  if (flags & (kFlagInvalid | kFlagOverflow)) return false;
+  value = SplitExtended(result);
+  return true;
+}
+
+// The value of a scanned number: the mantissa scaled by 10^(X − F), then the sign. Scalings
+// up to 10^±56 are one rounded product or quotient done in integers.
+template <typename CharT>
+[[gnu::always_inline]] inline bool ValueOf(const ScannedNumber<CharT>& n, ExtendedFields& value) {
   exact::Binary m;
   if (!GatherMantissa(n, m)) {
     value = {n.Negative, 0, 0};  // zero, whatever the exponent
@@ -129,15 +143,8 @@ bool ValueOf(const ScannedNumber<CharT>& n, ExtendedFields& value) {
   }
   const int e = n.Exponent - n.FractionCount;
   exact::Binary scaled;
-  if (exact::Scale(m, e, scaled)) {
-    value = exact::BinaryFields(scaled, n.Negative);
-    return true;
-  }
-  FloatFlags flags = 0;
-  Extended result = ScalePowerOfTen(exact::ToExtended(m), e, flags);
-  if (n.Negative) result = ext::Negate(result);
-  if (flags & (kFlagInvalid | kFlagOverflow)) return false;
-  value = SplitExtended(result);
+  if (!exact::Scale(m, e, scaled)) return ScaleByOperations(m, e, n.Negative, value);
+  value = exact::BinaryFields(scaled, n.Negative);
   return true;
 }
 
@@ -159,18 +166,23 @@ std::size_t DecodeExamined(std::string_view text, char32_t (&buffer)[kScanLimit 
   return n;
 }
 
+// Kept out of line, so that its work buffer does not weigh on the common scan of ASCII.
+[[gnu::noinline]] bool ScanCharacters(std::string_view text, ExtendedFields& value) {
+  char32_t buffer[kScanLimit + 1];
+  const std::size_t n = DecodeExamined(text, buffer);
+  return Scan(buffer, n, value);
+}
+
 bool ScanText(std::string_view text, ExtendedFields& value) {
   // A text's first 63 bytes read the same as bytes or as characters when the mark is
   // ASCII: a byte from 0x80 up belongs to a character outside ASCII, which fails the scan
   // where it stands either way, and a scan that succeeds saw only ASCII, so its 63 bytes
   // are 63 characters. Otherwise the characters are decoded.
   if (DecimalMark < 0x80) return Scan(text.data(), text.size() < kScanLimit ? text.size() : kScanLimit, value);
-  char32_t buffer[kScanLimit + 1];
-  const std::size_t n = DecodeExamined(text, buffer);
-  return Scan(buffer, n, value);
+  return ScanCharacters(text, value);
 }
 
-[[noreturn]] void RaiseNotANumber(std::string_view text) {
+[[noreturn, gnu::noinline]] void RaiseNotANumber(std::string_view text) {
   // The message quotes the whole text as read (up to 255 characters) and is itself cut to
   // 255 characters, never inside one.
   std::string message;
