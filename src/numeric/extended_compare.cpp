@@ -1,5 +1,5 @@
 // fcom.
-#include "numeric/extended_internal.h"
+#include "numeric/extended_arithmetic.h"
 
 namespace velmora::ext {
 

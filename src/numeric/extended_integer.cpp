@@ -1,7 +1,7 @@
 // fild, frndint and fistp.
 #include <limits>
 
-#include "numeric/extended_internal.h"
+#include "numeric/extended_arithmetic.h"
 
 namespace velmora::ext {
 
