@@ -249,7 +249,7 @@ Case CaseGenerator::Next() {
       case Operation::Compare:
         // Close exponents: cancellation, alignment by up to 70 places, equal values.
         if (mode == 0) b = Near(Make(sign, ea, a.Significand), 3);
-        else at(ea + offset / 2);
+        else at(ea + offset);
         break;
       case Operation::Multiply:
         if (mode < 2) {
@@ -260,7 +260,18 @@ Case CaseGenerator::Next() {
           b = Near(ext::Divide(targets[Below(4)], a, ignored), 3);
           b.SignExponent ^= sign;
         } else {
-          at(0x3FFF - ea + offset + (Below(2) ? 0 : 0x7FFE - 0x3FFF));
+          if (mode == 2) {
+            // Odd significands of k1 and k2 bits, k1 + k2 = 65 or 66: the product has 65 or
+            // 66 bits, so it lies exactly half-way or just off it.
+            const unsigned k1 = 2 + static_cast<unsigned>(Below(62));
+            const unsigned k2 = 65 - k1 + static_cast<unsigned>(Below(2));
+            auto odd = [&](unsigned bits) { return ((Bits() >> (64 - bits)) | (1ULL << (bits - 1)) | 1) << (64 - bits); };
+            a.Significand = odd(k1);
+            b.Significand = odd(k2);
+          }
+          // Results near 1, near the bottom of the range or near the top.
+          const int target[] = {0x3FFF, 0x3FFF - 0x3FFE, 0x7FFE};
+          at(target[Below(3)] + 0x3FFF - ea + offset);
         }
         break;
       case Operation::Divide:
