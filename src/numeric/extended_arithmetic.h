@@ -31,6 +31,8 @@ constexpr Extended Negate(Extended a) {
 ExtendedOrder Compare(Extended a, Extended b, FloatFlags& flags);
 // fild: exact for every 64-bit integer.
 Extended FromInt64(std::int64_t value);
+// Exact for every unsigned 64-bit integer, 2^63 and up included (which fild cannot load).
+Extended FromUint64(std::uint64_t value);
 // frndint: to the nearest integer, ties to even.
 Extended RoundToInteger(Extended a, FloatFlags& flags);
 // fistp (64-bit): to the nearest integer, ties to even; out of range or NaN gives the
