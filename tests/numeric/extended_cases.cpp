@@ -203,6 +203,16 @@ Extended CaseGenerator::Operand() {
   return Make(negative, exponent, s);
 }
 
+// A result to aim at: the smallest normal, just below it, the largest finite value or any.
+Extended CaseGenerator::Target() {
+  switch (Below(4)) {
+    case 0: return Make(false, 1, kTop);
+    case 1: return Make(false, 0, ~0ULL >> Below(3));
+    case 2: return Make(false, 0x7FFE, ~0ULL);
+    default: return Make(false, static_cast<int>(Below(0x7FFF)), Significand());
+  }
+}
+
 // target moved by up to ulps units of its last place, through its integer bit if need be.
 Extended CaseGenerator::Near(Extended target, int ulps) {
   const std::int64_t move = static_cast<std::int64_t>(Below(2 * static_cast<std::uint64_t>(ulps) + 1)) - ulps;
@@ -255,9 +265,7 @@ Case CaseGenerator::Next() {
         if (mode < 2) {
           // b chosen so that a × b lands near the smallest normal, the largest finite value
           // or a random point, within a few units.
-          const Extended targets[] = {Make(false, 1, kTop), Make(false, 0, ~0ULL >> Below(3)),
-                                      Make(false, 0x7FFE, ~0ULL), Make(false, static_cast<int>(Below(0x7FFF)), Significand())};
-          b = Near(ext::Divide(targets[Below(4)], a, ignored), 3);
+          b = Near(ext::Divide(Target(), a, ignored), 3);
           b.SignExponent ^= sign;
         } else {
           if (mode == 2) {
@@ -276,9 +284,7 @@ Case CaseGenerator::Next() {
         break;
       case Operation::Divide:
         if (mode < 2) {
-          const Extended targets[] = {Make(false, 1, kTop), Make(false, 0, ~0ULL >> Below(3)),
-                                      Make(false, 0x7FFE, ~0ULL), Make(false, static_cast<int>(Below(0x7FFF)), Significand())};
-          b = Near(ext::Divide(a, targets[Below(4)], ignored), 3);
+          b = Near(ext::Divide(a, Target(), ignored), 3);
           b.SignExponent ^= sign;
         } else {
           at(ea - 0x3FFF - offset + (Below(2) ? 0 : 0x3FFF));
