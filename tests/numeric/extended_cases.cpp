@@ -31,9 +31,10 @@ std::vector<Extended> BoundaryOperands() {
       for (std::uint64_t s : significands) values.push_back(Make(negative, e, s));
     for (std::uint64_t s : denormals) values.push_back(Make(negative, 0, s));
     for (std::uint64_t s : nans) values.push_back(Make(negative, 0x7FFF, s));
-    // Unsupported: an unnormal and a pseudo-NaN.
+    // Unsupported: an unnormal, a pseudo-NaN and a pseudo-infinity.
     values.push_back(Make(negative, 0x3FFF, 0x4000000000000000));
     values.push_back(Make(negative, 0x7FFF, 0x4000000000000000));
+    values.push_back(Make(negative, 0x7FFF, 0));
   }
   return values;
 }
