@@ -194,9 +194,9 @@ void BM_X87_SolveArithmetic(benchmark::State& state) {
     c.push_back(ToNative(q.C));
   }
   std::size_t i = 0;
-  for (auto _ : state) {
-    Native x1, x2;
-    std::uint16_t sw;
+  Native x1, x2;
+  std::uint16_t sw;
+  auto solve = [&] {
     // Only "fsub/fdiv %st(i), %st" forms (st = st op st(i)), whose operand order AT&T keeps.
     asm volatile(
         "fldt %[c]\n\tfldt %[a]\n\tfldt %[b]\n\t"             // B A C
@@ -213,6 +213,20 @@ void BM_X87_SolveArithmetic(benchmark::State& state) {
         : [x1] "=m"(x1), [x2] "=m"(x2), [sw] "=m"(sw)
         : [a] "m"(a[i]), [b] "m"(b[i]), [c] "m"(c[i])
         : "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)");
+  };
+  // The unit's roots are the software's, or the comparison means nothing.
+  {
+    using namespace velmora::ext;
+    FloatFlags flags = 0;
+    const Coefficients& q = in[0];
+    const Extended d = Subtract(Multiply(q.B, q.B, flags), Multiply(Multiply(FromInt64(4), q.A, flags), q.C, flags), flags);
+    const Extended x = Divide(Add(Negate(q.B), SquareRoot(d, flags), flags), Multiply(FromInt64(2), q.A, flags), flags);
+    solve();
+    const Native expected = ToNative(x);
+    if (std::memcmp(&x1, &expected, 10) != 0) state.SkipWithError("the x87 sequence gives other roots");
+  }
+  for (auto _ : state) {
+    solve();
     benchmark::DoNotOptimize(x1);
     benchmark::DoNotOptimize(x2);
     benchmark::DoNotOptimize(sw);
