@@ -2,8 +2,9 @@
 # Builds the extended arithmetic's table and replay tests for arm64 (run under qemu) and for
 # Windows (mingw-w64, run under wine), both builds of the arithmetic each, and runs them:
 #   scripts/extended-cross.sh [arm64] [windows]     (default both)
-# GoogleTest is compiled from Debian's sources for each target, so nothing beyond the cross
-# compilers, qemu-user-static and wine64 is needed.
+# GoogleTest is compiled from Debian's sources for each target (libgtest-dev), so nothing
+# beyond the Debian packages g++-aarch64-linux-gnu and qemu-user-static (arm64), or
+# g++-mingw-w64-x86-64-posix and wine64 (Windows), is needed.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out="$root/build/extended-cross"
@@ -21,6 +22,9 @@ for target in $targets; do
     windows) cxx=x86_64-w64-mingw32-g++-posix; suffix=.exe; run=(/usr/lib/wine/wine64) ;;
     *) echo "unknown target $target" >&2; exit 2 ;;
   esac
+  for tool in "$cxx" "${run[0]}"; do
+    command -v "$tool" >/dev/null || { echo "$target needs $tool (see the packages above)" >&2; exit 2; }
+  done
   lib="$out/gtest-$target.a"
   if [ ! -f "$lib" ]; then
     "$cxx" -O2 -std=c++20 -I"$gtest/include" -I"$gtest" -c "$gtest/src/gtest-all.cc" -o "$out/gtest-all-$target.o"

@@ -26,12 +26,11 @@ Extended FromUint64(std::uint64_t value) { return FromMagnitude(false, value); }
 
 namespace {
 
-// |a| rounded to an integer, nearest, ties to even, as a significand and its count of
-// fraction bits cleared; for finite a with its integer bit set. Sets the precision flag
-// when something was cut.
+// |x| rounded to an integer, nearest, ties to even, normalised again (significand 0 for a
+// result of 0); for a finite non-zero x. Sets the precision flag when something was cut.
 struct RoundedMagnitude {
-  std::uint64_t Significand;  // the integer part, still in place (fraction bits zero)
-  int Exponent;               // may have grown by one when rounding carried
+  std::uint64_t Significand;  // integer bit set, fraction bits zero
+  int Exponent;               // one up when rounding carried to the next power of two
 };
 
 RoundedMagnitude RoundMagnitude(Unpacked x, FloatFlags& flags) {
