@@ -6,14 +6,17 @@
 # whose arm64 builds are at other versions), so the arm64 packages apt would install are fetched
 # and unpacked into a folder of our own instead. The folder is named after the exact package
 # versions, so repeated runs on one machine reuse it, and a Debian update makes a new one.
+# Qt's build tools (moc, uic, rcc) are not in it: the build machine's own run, through
+# QT_HOST_PATH (cmake/toolchains/aarch64-linux-gnu.cmake).
 # Needs: dpkg's foreign architecture arm64 and its package lists (scripts/setup.sh cross).
 set -euo pipefail
 
 cache=${VELMORA_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/velmora}
 
-# The arm64 packages an install of Qt's development files would bring, at exact versions.
-packages=$(LC_ALL=C apt-get install -s -qq qt6-base-dev:arm64 \
-  | sed -n 's/^Inst \([^ ]*:arm64\) \(\[[^]]*\] \)\?(\([^ ]*\) .*/\1=\3/p' | sort)
+# Every arm64 package Qt's development files need, at exact versions: apt resolves them as on
+# an empty system, so nothing installed here (of either architecture) leaves a gap.
+packages=$(LC_ALL=C apt-get install -s -qq -o Dir::State::status=/dev/null qt6-base-dev:arm64 \
+  | sed -n 's/^Inst \([^ ]*:arm64\) (\([^ ]*\) .*/\1=\2/p' | sort)
 if [ -z "$packages" ]; then
   echo "arm64-sysroot: apt offers no arm64 packages; run: bash scripts/setup.sh cross" >&2
   exit 1
@@ -25,15 +28,29 @@ if [ -f "$root/.velmora-sysroot" ] && [ "$(cat "$root/.velmora-sysroot")" = "$ke
   exit 0
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/velmora-sysroot.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/debs" "$work/root"
-# apt fetches as its own user, which must be able to write there.
-chmod 755 "$work" "$work/debs"
+# Two builds on one machine may want the root at once: one makes it, the other waits for it.
+mkdir -p "$cache"
+exec 9>"$cache/arm64-sysroot.lock"
+flock 9
+if [ -f "$root/.velmora-sysroot" ] && [ "$(cat "$root/.velmora-sysroot")" = "$key" ]; then
+  echo "$root"
+  exit 0
+fi
+
+# The packages are fetched into a temporary folder apt's own user can write to; the root is
+# made beside its final place, so that moving it there is a rename.
+debs=$(mktemp -d "${TMPDIR:-/tmp}/velmora-arm64-debs.XXXXXX")
+work=$(mktemp -d "$cache/.arm64-sysroot-making.XXXXXX")
+trap 'rm -rf "$debs" "$work"' EXIT
+chmod 755 "$debs"
+mkdir -p "$work/root"
 echo "arm64-sysroot: fetching $(printf '%s\n' "$packages" | wc -l) packages" >&2
+# As root, apt would hand the fetching to its own user, who cannot read root's folders.
+sandbox=()
+if [ "$(id -u)" -eq 0 ]; then sandbox=(-o APT::Sandbox::User=root); fi
 # shellcheck disable=SC2086
-(cd "$work/debs" && apt-get download -qq $packages)
-for deb in "$work"/debs/*.deb; do
+(cd "$debs" && apt-get download -qq "${sandbox[@]}" $packages)
+for deb in "$debs"/*.deb; do
   dpkg-deb -x "$deb" "$work/root"
 done
 rm -rf "$work/root/usr/share/doc" "$work/root/usr/share/man" "$work/root/usr/share/locale"
@@ -57,19 +74,13 @@ find "$work/root" -type l -lname '/*' -print0 | while IFS= read -r -d '' link; d
   ln -sfn "$rel" "$link"
 done
 
-# Qt's build tools run on the build machine: the host's moc, uic, rcc and the rest stand in
-# for the arm64 ones.
-for dir in /usr/lib/qt6/libexec /usr/lib/qt6/bin; do
-  [ -d "$dir" ] || continue
-  mkdir -p "$work/root$dir"
-  for tool in "$dir"/*; do
-    ln -sfn "$tool" "$work/root$dir/$(basename "$tool")"
-  done
-done
-
 echo "$key" > "$work/root/.velmora-sysroot"
 mkdir -p "$(dirname "$root")"
 rm -rf "$root"
 mv "$work/root" "$root"
+# Roots made for older package versions are of no more use.
+if [ -z "${1:-}" ]; then
+  find "$cache" -maxdepth 1 -name 'arm64-sysroot-*' ! -name "arm64-sysroot-$key" -exec rm -rf {} +
+fi
 echo "arm64-sysroot: made $root ($(du -sh "$root" | cut -f1))" >&2
 echo "$root"
