@@ -1,0 +1,39 @@
+// What velmora-solve is asked to do, read from its arguments.
+//
+// Options may stand anywhere before "--". An argument that begins with "-" and then
+// anything but a letter or a second "-" is a coefficient, so a negative number needs no
+// "--": velmora-solve 1 -3 2. Long options may be shortened while they stay unambiguous,
+// and take their value as "--input=FILE" or as the next argument.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora::cli {
+
+struct CommandLine {
+  enum class Action {
+    Solve,       // three coefficients: print the two roots
+    SolveLines,  // no coefficient, or "-": solve lines of them
+    Help,
+    Version,
+    UsageError,
+  };
+  Action action = Action::SolveLines;
+  std::vector<std::string_view> coefficients;  // A, B and C for Solve
+  std::optional<std::string_view> inputPath;   // SolveLines from this file; none (or "-") is the standard input
+  std::optional<char32_t> decimalMark;         // overrides the locale's
+  std::string usageError;                      // for UsageError, without the program's name
+};
+
+// The arguments after the program's name.
+CommandLine ParseCommandLine(std::span<const std::string_view> arguments);
+
+// The texts of --help and --version.
+std::string HelpText();
+std::string VersionText();
+
+}  // namespace velmora::cli

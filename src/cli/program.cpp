@@ -1,0 +1,87 @@
+#include "cli/program.h"
+
+#include <string>
+
+#include "cli/batch.h"
+#include "cli/command_line.h"
+#include "numeric/decimal_mark.h"
+#include "numeric/errors.h"
+#include "solver/solve.h"
+
+namespace velmora::cli {
+
+namespace {
+
+void Say(ByteSink& sink, const std::string& text) { sink.Write(text.data(), text.size()); }
+
+// Output that cannot be written: a reader that has gone away ends the program quietly
+// (where the system has no signal for it), anything else is reported.
+int WriteFailed(ByteSink& error, int code) {
+  if (!IsBrokenPipe(code)) Say(error, "velmora-solve: write error: " + ErrorText(code) + "\n");
+  return kExitTrouble;
+}
+
+int Print(ByteSink& sink, ByteSink& error, const std::string& text) {
+  return sink.Write(text.data(), text.size()) ? kExitSolved : WriteFailed(error, sink.Error());
+}
+
+int SolveOne(const CommandLine& command, const StandardStreams& streams) {
+  SolverState state;
+  try {
+    Solve(state, command.coefficients[0], command.coefficients[1], command.coefficients[2]);
+  } catch (const Exception& error) {
+    Say(streams.error, error.Message() + ".\n");
+    return kExitFaulted;
+  }
+  return Print(streams.output, streams.error, state.X1Text + "\n" + state.X2Text + "\n");
+}
+
+int SolveEveryLine(const CommandLine& command, const StandardStreams& streams) {
+  NamedFileSource file;
+  ByteSource* input = &streams.input;
+  std::string inputName = "(standard input)";
+  if (command.inputPath) {
+    inputName = std::string(*command.inputPath);
+    if (!file.Open(inputName)) {
+      Say(streams.error, "velmora-solve: cannot open '" + inputName + "': " + ErrorText(file.Error()) + "\n");
+      return kExitTrouble;
+    }
+    input = &file;
+  }
+  switch (SolveLines(*input, streams.output, streams.error, inputName)) {
+    case BatchOutcome::EverySolved:
+      return kExitSolved;
+    case BatchOutcome::SomeFaulted:
+      return kExitFaulted;
+    case BatchOutcome::ReadError:
+      Say(streams.error, "velmora-solve: cannot read '" + inputName + "': " + ErrorText(input->Error()) + "\n");
+      return kExitTrouble;
+    case BatchOutcome::WriteError:
+      break;
+  }
+  return WriteFailed(streams.error, streams.output.Error());
+}
+
+}  // namespace
+
+int RunVelmoraSolve(std::span<const std::string_view> arguments, const StandardStreams& streams) {
+  const CommandLine command = ParseCommandLine(arguments);
+  switch (command.action) {
+    case CommandLine::Action::UsageError:
+      Say(streams.error, "velmora-solve: " + command.usageError +
+                             "\nTry 'velmora-solve --help' for more information.\n");
+      return kExitTrouble;
+    case CommandLine::Action::Help:
+      return Print(streams.output, streams.error, HelpText());
+    case CommandLine::Action::Version:
+      return Print(streams.output, streams.error, VersionText());
+    case CommandLine::Action::Solve:
+    case CommandLine::Action::SolveLines:
+      break;
+  }
+  if (command.decimalMark) DecimalMark = *command.decimalMark;
+  return command.action == CommandLine::Action::Solve ? SolveOne(command, streams)
+                                                      : SolveEveryLine(command, streams);
+}
+
+}  // namespace velmora::cli
