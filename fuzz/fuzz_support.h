@@ -1,4 +1,4 @@
-// What the fuzz targets share: a caller's floating-point state to run a conversion under,
+// What the fuzz targets share: a caller's processor floating-point state to run under,
 // an independent UTF-8 reading of the input, and the message a rejected text must carry.
 #pragma once
 
@@ -26,52 +26,78 @@ namespace velmora::fuzz {
     }                                                                                   \
   } while (0)
 
+// The processor's floating-point state as a caller could leave it: the x87 control word
+// and exception flags, and SSE's MXCSR. Velmora's arithmetic uses none of it, so every
+// outcome must be the same under each, and the state must come back untouched. Elsewhere
+// than on x86 there is no such state to vary.
+struct FloatState {
+  std::uint16_t Control = 0;
+  std::uint16_t Flags = 0;
+  std::uint32_t Mxcsr = 0;
+  friend bool operator==(const FloatState&, const FloatState&) = default;
+};
+
+#if defined(__x86_64__) || defined(__i386__)
 // The control-word bits that are settings (bit 6 is reserved and reads back as 1; bits 13
 // to 15 are unused) and the six exception flags of the status word.
 constexpr std::uint16_t kControlMask = 0x1F3F;
 constexpr std::uint16_t kFlagMask = 0x003F;
 
-struct FloatState {
-  std::uint16_t Control;
-  std::uint16_t Flags;
-  friend bool operator==(const FloatState&, const FloatState&) = default;
-};
-
 // Read with the no-wait instructions only, so a pending unmasked exception is not raised.
 inline FloatState ReadFloatState() {
-  return {static_cast<std::uint16_t>(ReadControlWord() & kControlMask),
-          static_cast<std::uint16_t>(ReadStatusWord() & kFlagMask)};
+  std::uint16_t cw, sw;
+  std::uint32_t mxcsr;
+  asm volatile("fnstcw %0" : "=m"(cw));
+  asm volatile("fnstsw %0" : "=m"(sw));
+  asm volatile("stmxcsr %0" : "=m"(mxcsr));
+  return {static_cast<std::uint16_t>(cw & kControlMask), static_cast<std::uint16_t>(sw & kFlagMask), mxcsr};
 }
 
-// Loads a control word and sets exception flags, as a caller could have left them. Only
-// flags whose exception is masked are set, so nothing is pending to trap.
-inline void LoadFloatState(std::uint16_t control, std::uint16_t flags) {
-  InitFloatEnvironment();
-  LoadControlWord(control);
+// Loads a control word, sets exception flags and loads MXCSR. Only x87 flags whose
+// exception is masked are set, so nothing is pending to trap; SSE keeps every exception
+// masked (the fuzzer's own arithmetic runs in SSE).
+inline void LoadFloatState(std::uint16_t control, std::uint16_t flags, std::uint32_t mxcsr) {
+  asm volatile("fninit" : : : "memory");
+  asm volatile("fldcw %0" : : "m"(control) : "memory");
   flags &= control & kFlagMask;
-  if (flags == 0) return;
-  unsigned char env[28];  // protected-mode environment: control word at 0, status word at 4
-  asm volatile("fnstenv %0" : "=m"(env));
-  std::uint16_t status;
-  std::memcpy(&status, env + 4, 2);
-  status = static_cast<std::uint16_t>((status & ~0x80FF) | flags);
-  std::memcpy(env + 4, &status, 2);
-  asm volatile("fldenv %0" : : "m"(env) : "memory");
+  if (flags != 0) {
+    unsigned char env[28];  // protected-mode environment: control word at 0, status word at 4
+    asm volatile("fnstenv %0" : "=m"(env));
+    std::uint16_t status;
+    std::memcpy(&status, env + 4, 2);
+    status = static_cast<std::uint16_t>((status & ~0x80FF) | flags);
+    std::memcpy(env + 4, &status, 2);
+    asm volatile("fldenv %0" : : "m"(env) : "memory");
+  }
+  mxcsr = (mxcsr & ~0x3Fu) | 0x1F80u;
+  asm volatile("ldmxcsr %0" : : "m"(mxcsr) : "memory");
 }
+#else
+inline FloatState ReadFloatState() { return {}; }
+inline void LoadFloatState(std::uint16_t, std::uint16_t, std::uint32_t) {}
+constexpr std::uint16_t kFlagMask = 0x003F;
+#endif
 
-// Settings a caller might run with: the program's own, other precisions and roundings,
-// some exceptions unmasked, the projective-infinity bit.
-inline constexpr std::uint16_t kCallerControlWords[] = {
-    0x037F,  // the program's environment
-    0x133F,  // the conversions' own settings
-    0x007F,  // 24-bit precision
-    0x027F,  // 53-bit precision
-    0x077F,  // round down
-    0x0B7F,  // round up
-    0x0F7F,  // round toward zero
-    0x0372,  // invalid operation, division by zero and overflow unmasked
-    0x0360,  // every exception unmasked
-    0x1C7F,  // projective infinity bit, round toward zero, 24-bit precision
+inline void ResetFloatState() { LoadFloatState(0x037F, 0, 0x1F80); }
+
+// Settings a caller might run with: the process's default, other precisions and
+// roundings, some exceptions unmasked, the projective-infinity bit; beside each an MXCSR
+// rounding mode and flush-to-zero setting.
+struct CallerSettings {
+  std::uint16_t Control;
+  std::uint32_t Mxcsr;
+};
+inline constexpr CallerSettings kCallerSettings[] = {
+    {0x037F, 0x1F80},  // the state a process starts with
+    {0x133F, 0x1F80},  // 64-bit precision, projective infinity bit
+    {0x007F, 0x9FC0},  // 24-bit precision; SSE flushes to zero
+    {0x027F, 0x1F80},  // 53-bit precision
+    {0x077F, 0x3F80},  // round down
+    {0x0B7F, 0x5F80},  // round up
+    {0x0F7F, 0x7F80},  // round toward zero
+    {0x0372, 0x1F80},  // invalid operation, division by zero and overflow unmasked
+    {0x0360, 0x1F80},  // every exception unmasked
+    {0x1C7F, 0x7FC0},  // projective infinity bit, round toward zero, 24-bit precision
 };
 
 // A deterministic choice from the input, so a kept artifact replays the same way.
@@ -198,6 +224,13 @@ inline std::string Hex(std::string_view bytes) {
   return out;
 }
 
-inline bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
+inline bool SameBits(Extended a, Extended b) { return a.Significand == b.Significand && a.SignExponent == b.SignExponent; }
+
+inline std::string ExtendedHex(Extended v) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%04X%016llX", static_cast<unsigned>(v.SignExponent),
+                static_cast<unsigned long long>(v.Significand));
+  return text;
+}
 
 }  // namespace velmora::fuzz

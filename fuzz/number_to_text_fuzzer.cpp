@@ -1,8 +1,10 @@
-// NumberToText over any six bytes, under any settings a caller may have left in the unit.
+// NumberToText over any six bytes, under any floating-point state a caller may have left in
+// the processor.
 //
 // Holds for every six-byte real: widening and narrowing gives back its bytes (a zero
 // exponent byte reads as +0); its text has at most 21 characters of digits, one sign, one
-// decimal mark and an exponent; the caller's control word and flags come back exactly;
+// decimal mark and an exponent; the text is the same under every caller state and a second
+// conversion gives it again; the processor's floating-point state comes back exactly;
 // and the text read back is a number that is stored as the very same six-byte real. The
 // last holds because 15 significant digits are far finer than the 40-bit significand
 // (half a unit of its last place is at least 4.5·10^-13 of the value, the printed digits
@@ -19,18 +21,18 @@ struct Printed {
   std::string Text;
 };
 
-__attribute__((noinline)) Printed PrintUnder(Extended value, std::uint16_t control, std::uint16_t flags) {
+__attribute__((noinline)) Printed PrintUnder(Extended value, const CallerSettings& settings, std::uint16_t flags) {
   Printed p;
-  LoadFloatState(control, flags);
+  LoadFloatState(settings.Control, flags, settings.Mxcsr);
   p.Before = ReadFloatState();
   try {
     p.Text = NumberToText(value);
   } catch (...) {
-    InitFloatEnvironment();
+    ResetFloatState();
     FUZZ_CHECK(false, "NumberToText raised an error");
   }
   p.After = ReadFloatState();
-  InitFloatEnvironment();
+  ResetFloatState();
   return p;
 }
 
@@ -50,10 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A seventh byte, when present, picks the decimal mark and the caller's settings.
   const std::uint32_t choice = size > 6 ? data[6] : 0;
   DecimalMark = PickDecimalMark(choice);
-  const std::uint16_t control = kCallerControlWords[(choice >> 2) % std::size(kCallerControlWords)];
+  const CallerSettings& settings = kCallerSettings[(choice >> 2) % std::size(kCallerSettings)];
   const std::uint16_t flags = static_cast<std::uint16_t>(size > 7 ? data[7] & kFlagMask : 0);
 
-  InitFloatEnvironment();
   const Extended value = SixByteToExtended(input);
   SixByteReal canonical;
   try {
@@ -64,12 +65,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (input.Bytes[0] != 0) {
     FUZZ_CHECK(canonical == input, "%s came back as %s", Bytes(input).c_str(), Bytes(canonical).c_str());
   } else {
-    FUZZ_CHECK(canonical == SixByteReal{} && SameBits(value, 0.0L), "%s is not +0", Bytes(input).c_str());
+    FUZZ_CHECK(canonical == SixByteReal{} && SameBits(value, Extended{}), "%s is not +0", Bytes(input).c_str());
   }
 
-  const Printed p = PrintUnder(value, control, flags);
-  FUZZ_CHECK(p.Before == p.After, "caller state %04X/%02X came back as %04X/%02X", p.Before.Control,
-             p.Before.Flags, p.After.Control, p.After.Flags);
+  const Printed p = PrintUnder(value, settings, flags);
+  FUZZ_CHECK(p.Before == p.After, "caller state %04X/%02X/%08X came back as %04X/%02X/%08X", p.Before.Control,
+             p.Before.Flags, p.Before.Mxcsr, p.After.Control, p.After.Flags, p.After.Mxcsr);
+  const Printed reference = PrintUnder(value, kCallerSettings[0], 0);
+  FUZZ_CHECK(reference.Text == p.Text, "\"%s\" under caller state %04X, \"%s\" under the default", p.Text.c_str(),
+             settings.Control, reference.Text.c_str());
   FUZZ_CHECK(IsWellFormedUtf8(p.Text), "text of %s is not well-formed UTF-8", Bytes(input).c_str());
   const std::vector<char32_t> chars = DecodeEachByte(p.Text);
   FUZZ_CHECK(chars.size() <= 21, "text \"%s\" has %zu characters", p.Text.c_str(), chars.size());

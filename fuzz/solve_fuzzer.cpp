@@ -4,9 +4,9 @@
 // not a number, "Floating point overflow" for the first coefficient that cannot be
 // stored, or one arithmetic fault; the kind of fault matches the coefficients as stored;
 // a failed run leaves the result texts as they were; a successful run's texts are the
-// stored roots printed and read back to the same six bytes; the unit is left in the
-// program's environment with no fault flag pending; and a second run of the same texts
-// ends the same way.
+// stored roots printed and read back to the same six bytes; the processor's floating-point
+// state, whatever a caller left there, comes back untouched and changes nothing; and a
+// second run of the same texts ends the same way.
 #include <optional>
 
 #include "fuzz_support.h"
@@ -14,8 +14,6 @@
 
 namespace velmora::fuzz {
 namespace {
-
-constexpr std::uint16_t kFaultFlagMask = 0x0001 | 0x0004 | 0x0008;  // invalid, zero divide, overflow
 
 enum class Kind { None, Convert, InvalidOp, ZeroDivide, Overflow, Other };
 
@@ -25,8 +23,11 @@ struct Run {
   FloatState After{};
 };
 
-Run SolveOnce(SolverState& state, std::string_view a, std::string_view b, std::string_view c) {
+Run SolveOnce(SolverState& state, std::string_view a, std::string_view b, std::string_view c,
+              const CallerSettings& settings = kCallerSettings[0], std::uint16_t flags = 0) {
   Run run;
+  LoadFloatState(settings.Control, flags, settings.Mxcsr);
+  const FloatState before = ReadFloatState();
   try {
     Solve(state, a, b, c);
   } catch (const EConvertError& e) {
@@ -41,13 +42,16 @@ Run SolveOnce(SolverState& state, std::string_view a, std::string_view b, std::s
     run = {Kind::Other, {}, {}};
   }
   run.After = ReadFloatState();
+  ResetFloatState();
+  FUZZ_CHECK(run.After == before, "caller state %04X/%02X/%08X came back as %04X/%02X/%08X", before.Control,
+             before.Flags, before.Mxcsr, run.After.Control, run.After.Flags, run.After.Mxcsr);
   return run;
 }
 
 // The first error of reading and storing the coefficients, if any, and the stored values.
 struct Stored {
   std::optional<Run> Error;
-  Extended A = 0, B = 0, C = 0;
+  Extended A{}, B{}, C{};
 };
 
 Stored StoreCoefficients(std::string_view a, std::string_view b, std::string_view c) {
@@ -65,9 +69,11 @@ Stored StoreCoefficients(std::string_view a, std::string_view b, std::string_vie
       break;
     }
   }
-  InitFloatEnvironment();
   return s;
 }
+
+bool IsZero(Extended v) { return (v.SignExponent & kExtendedExponentMask) == 0 && v.Significand == 0; }
+bool IsNegative(Extended v) { return SplitExtended(v).Negative && !IsZero(v); }
 
 }  // namespace
 }  // namespace velmora::fuzz
@@ -84,17 +90,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   fields[2] = rest;
   DecimalMark = U'.';
+  const std::uint32_t hash = HashInput(data, size);
+  const CallerSettings& settings = kCallerSettings[hash % std::size(kCallerSettings)];
+  const std::uint16_t callerFlags = static_cast<std::uint16_t>((hash >> 8) & kFlagMask);
 
   InitFloatEnvironment();
-  const FloatState environment = ReadFloatState();
   SolverState state;
   state.X1Text = "previous X1";
   state.X2Text = "previous X2";
-  const Run run = SolveOnce(state, fields[0], fields[1], fields[2]);
+  const Run run = SolveOnce(state, fields[0], fields[1], fields[2], settings, callerFlags);
   FUZZ_CHECK(run.Error != Kind::Other, "an error of an unexpected class left Solve");
-  FUZZ_CHECK(run.After.Control == environment.Control, "control word %04X after Solve", run.After.Control);
-  FUZZ_CHECK((run.After.Flags & kFaultFlagMask) == 0, "fault flags %02X pending after Solve", run.After.Flags);
-  InitFloatEnvironment();
 
   const Stored stored = StoreCoefficients(FirstCharacters(fields[0], 255), FirstCharacters(fields[1], 255),
                                           FirstCharacters(fields[2], 255));
@@ -112,14 +117,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A = 0: X1's sum is |B| - B, zero divided by zero unless B < 0. A ≠ 0 with a negative
     // discriminant: the square root is invalid. (The discriminant is formed as the solve
     // command forms it; six-byte operands keep it far inside the extended range.)
-    if (stored.A == 0) {
-      FUZZ_CHECK(run.Error == (stored.B < 0 ? Kind::ZeroDivide : Kind::InvalidOp), "A = 0 gave \"%s\"",
+    if (IsZero(stored.A)) {
+      FUZZ_CHECK(run.Error == (IsNegative(stored.B) ? Kind::ZeroDivide : Kind::InvalidOp), "A = 0 gave \"%s\"",
                  run.Message.c_str());
     } else {
-      volatile Extended s = stored.B * stored.B;
-      volatile Extended q = (stored.A * 4.0L) * stored.C;
-      const bool negative = s - q < 0;
-      InitFloatEnvironment();
+      FloatFlags flags = 0;
+      const Extended s = ext::Multiply(stored.B, stored.B, flags);
+      const Extended q = ext::Multiply(ext::Multiply(stored.A, ext::FromInt64(4), flags), stored.C, flags);
+      const bool negative = IsNegative(ext::Subtract(s, q, flags));
       if (negative) FUZZ_CHECK(run.Error == Kind::InvalidOp, "d < 0 gave \"%s\"", run.Message.c_str());
       else FUZZ_CHECK(run.Error == Kind::None || run.Error == Kind::Overflow, "d >= 0 gave \"%s\"",
                       run.Message.c_str());
@@ -145,8 +150,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  // Pressing Solve again with the same texts ends the same way.
-  InitFloatEnvironment();
+  // Pressing Solve again with the same texts, in the state a process starts with, ends the
+  // same way.
   SolverState again = state;
   const Run second = SolveOnce(again, fields[0], fields[1], fields[2]);
   FUZZ_CHECK(second.Error == run.Error && second.Message == run.Message, "a second run said \"%s\"",
@@ -155,6 +160,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(again.X1 == state.X1 && again.X2 == state.X2 && again.X1Text == state.X1Text &&
                    again.X2Text == state.X2Text,
                "a second run gave other roots");
-  InitFloatEnvironment();
   return 0;
 }

@@ -1,11 +1,11 @@
-// TextToNumber over any bytes, under any settings a caller may have left in the unit.
+// TextToNumber over any bytes, under any floating-point state a caller may have left in the
+// processor.
 //
-// Holds for every input: the caller's control word and exception flags come back exactly;
-// the result does not depend on them; a text that is not of the accepted form is rejected
+// Holds for every input: the processor's floating-point state comes back exactly; the
+// outcome does not depend on it and a second conversion gives it again bit for bit; a text that is not of the accepted form is rejected
 // and one of modest magnitude is accepted; a rejection carries exactly the fixed message
 // around the text; an accepted value stored as a six-byte real and widened again narrows
 // to the same six bytes.
-#include <cmath>
 #include <iterator>
 #include <optional>
 
@@ -17,14 +17,14 @@ namespace {
 struct Conversion {
   FloatState Before{}, After{};
   bool Accepted = false;
-  Extended Value = 0;
+  Extended Value{};
   std::string Message;
 };
 
-__attribute__((noinline)) Conversion ConvertUnder(std::string_view text, std::uint16_t control,
+__attribute__((noinline)) Conversion ConvertUnder(std::string_view text, const CallerSettings& settings,
                                                   std::uint16_t flags) {
   Conversion c;
-  LoadFloatState(control, flags);
+  LoadFloatState(settings.Control, flags, settings.Mxcsr);
   c.Before = ReadFloatState();
   try {
     c.Value = TextToNumber(text);
@@ -32,11 +32,11 @@ __attribute__((noinline)) Conversion ConvertUnder(std::string_view text, std::ui
   } catch (const EConvertError& e) {
     c.Message = e.Message();
   } catch (...) {
-    InitFloatEnvironment();
+    ResetFloatState();
     FUZZ_CHECK(false, "an error other than EConvertError left TextToNumber");
   }
   c.After = ReadFloatState();
-  InitFloatEnvironment();
+  ResetFloatState();
   return c;
 }
 
@@ -95,22 +95,33 @@ bool StartsWithMinus(const std::vector<char32_t>& text) {
   return i < text.size() && text[i] == U'-';
 }
 
+// Magnitudes compared on the fields: both values finite and of one sign.
+bool MagnitudeBelow(Extended value, Extended bound) {
+  const ExtendedFields v = SplitExtended(value), b = SplitExtended(bound);
+  if (v.BiasedExponent != b.BiasedExponent) return v.BiasedExponent < b.BiasedExponent;
+  return v.Significand < b.Significand;
+}
+
 void CheckSixByteStorage(Extended value) {
-  constexpr Extended kOverflowBound = 0x1p127L - 0x1p86L;
-  const Extended magnitude = __builtin_fabsl(value);
-  FUZZ_CHECK(!std::isnan(value) && !std::isinf(value), "an accepted text gave no finite value");
+  const ExtendedFields fields = SplitExtended(value);
+  constexpr Extended kOverflowBound = {0xFFFFFFFFFF800000ull, 16383 + 126};  // 2^127 - 2^86
+  constexpr Extended kSmallest = {0x8000000000000000ull, 16383 - 128};       // 2^-128
+  const std::string hex = ExtendedHex(value);
+  FUZZ_CHECK(fields.BiasedExponent != kExtendedExponentMask, "an accepted text gave no finite value: %s",
+             hex.c_str());
+  const Extended magnitude = JoinExtended({false, fields.BiasedExponent, fields.Significand});
   std::optional<SixByteReal> stored;
   try {
     stored = ExtendedToSixByte(value);
   } catch (const EOverflow& e) {
-    FUZZ_CHECK(magnitude >= kOverflowBound, "storing %.21Lg overflowed", value);
+    FUZZ_CHECK(!MagnitudeBelow(magnitude, kOverflowBound), "storing %s overflowed", hex.c_str());
     FUZZ_CHECK(e.Message() == "Floating point overflow", "overflow message %s", e.what());
     return;
   }
-  FUZZ_CHECK(magnitude < kOverflowBound, "storing %.21Lg did not overflow", value);
-  if (magnitude < 0x1p-128L) FUZZ_CHECK(*stored == SixByteReal{}, "%.21Lg is not stored as zero", value);
+  FUZZ_CHECK(MagnitudeBelow(magnitude, kOverflowBound), "storing %s did not overflow", hex.c_str());
+  if (MagnitudeBelow(magnitude, kSmallest)) FUZZ_CHECK(*stored == SixByteReal{}, "%s is not stored as zero", hex.c_str());
   const SixByteReal again = ExtendedToSixByte(SixByteToExtended(*stored));
-  FUZZ_CHECK(again == *stored, "widening and narrowing changed the six bytes of %.21Lg", value);
+  FUZZ_CHECK(again == *stored, "widening and narrowing changed the six bytes of %s", hex.c_str());
 }
 
 }  // namespace
@@ -122,25 +133,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const std::uint32_t hash = HashInput(data, size);
   DecimalMark = PickDecimalMark(hash);
-  const std::uint16_t control = kCallerControlWords[(hash >> 2) % std::size(kCallerControlWords)];
+  const CallerSettings& settings = kCallerSettings[(hash >> 2) % std::size(kCallerSettings)];
   const std::uint16_t flags = static_cast<std::uint16_t>((hash >> 8) & kFlagMask);
 
-  const Conversion c = ConvertUnder(text, control, flags);
-  FUZZ_CHECK(c.Before == c.After, "caller state %04X/%02X came back as %04X/%02X", c.Before.Control,
-             c.Before.Flags, c.After.Control, c.After.Flags);
+  const Conversion c = ConvertUnder(text, settings, flags);
+  FUZZ_CHECK(c.Before == c.After, "caller state %04X/%02X/%08X came back as %04X/%02X/%08X", c.Before.Control,
+             c.Before.Flags, c.Before.Mxcsr, c.After.Control, c.After.Flags, c.After.Mxcsr);
 
-  // The program's own environment must give the very same outcome.
-  if (control != kCallerControlWords[0] || flags != 0) {
-    const Conversion reference = ConvertUnder(text, kCallerControlWords[0], 0);
-    FUZZ_CHECK(reference.Accepted == c.Accepted && reference.Message == c.Message &&
-                   (!c.Accepted || SameBits(reference.Value, c.Value)),
-               "the outcome depends on the caller's control word %04X", control);
-  }
+  // The default state must give the very same outcome, and so must a second conversion.
+  const Conversion reference = ConvertUnder(text, kCallerSettings[0], 0);
+  FUZZ_CHECK(reference.Accepted == c.Accepted && reference.Message == c.Message &&
+                 (!c.Accepted || SameBits(reference.Value, c.Value)),
+             "the outcome depends on the caller's state %04X (or differs between two runs)", settings.Control);
 
   const std::vector<char32_t> chars = DecodeEachByte(text);
   const Verdict verdict = ExpectedVerdict(chars, DecimalMark);
   if (verdict == Verdict::Accept) FUZZ_CHECK(c.Accepted, "rejected: %s", c.Message.c_str());
-  if (verdict == Verdict::Reject) FUZZ_CHECK(!c.Accepted, "accepted as %.21Lg", c.Value);
+  if (verdict == Verdict::Reject) FUZZ_CHECK(!c.Accepted, "accepted as %s", ExtendedHex(c.Value).c_str());
 
   if (!c.Accepted) {
     CheckMessageShape(c.Message);
@@ -149,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                Hex(expected).c_str());
     return 0;
   }
-  FUZZ_CHECK(std::signbit(c.Value) == StartsWithMinus(chars), "sign of %.21Lg", c.Value);
+  FUZZ_CHECK(SplitExtended(c.Value).Negative == StartsWithMinus(chars), "sign of %s", ExtendedHex(c.Value).c_str());
   CheckSixByteStorage(c.Value);
   return 0;
 }

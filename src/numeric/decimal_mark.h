@@ -6,9 +6,10 @@ namespace velmora {
 // One character (a Unicode code point); "." until ReadDecimalMark has run.
 extern char32_t DecimalMark;
 
-// Sets DecimalMark from the decimal point of the user's numeric locale (LC_NUMERIC as the
-// C library resolves it from the environment), taking its first character, or "." when
-// the locale gives none. The process's own locale is left as it is.
+// Sets DecimalMark from the user's own setting, taking its first character, or "." when
+// the setting gives none: on Windows the decimal symbol of the user's regional settings,
+// elsewhere the decimal point of the user's numeric locale (LC_NUMERIC as the C library
+// resolves it from the environment). The process's own locale is left as it is.
 void ReadDecimalMark();
 
 }  // namespace velmora

@@ -1,12 +1,13 @@
 #include "numeric/exact_rounding.h"
 
 #include <array>
+#include <bit>
+
+#include "numeric/wide_integer.h"
 
 namespace velmora::exact {
 
 namespace {
-
-__extension__ typedef unsigned __int128 Wide;
 
 constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
 
@@ -16,35 +17,39 @@ Binary Increment(Binary value) {
   return value;
 }
 
-int BitLength(std::uint64_t x) { return 64 - __builtin_clzll(x); }
+int BitLength(std::uint64_t x) { return 64 - std::countl_zero(x); }
 
-}  // namespace
-
-Binary RoundProduct(std::uint64_t a, std::uint64_t b) {
-  Wide p = static_cast<Wide>(a) * b;
-  const std::uint64_t high = static_cast<std::uint64_t>(p >> 64);
-  const int shift = high != 0 ? __builtin_clzll(high) : 64 + __builtin_clzll(static_cast<std::uint64_t>(p));
-  p <<= shift;
-  Binary r{static_cast<std::uint64_t>(p >> 64), 64 - shift};
-  const std::uint64_t rest = static_cast<std::uint64_t>(p);
+// A 128-bit value with a non-zero high word, rounded to its top 64 bits, ties to even; the
+// result's exponent is taken from the low word's unit, 2^unit.
+Binary RoundWide(wide::UInt128 p, int unit) {
+  const int shift = std::countl_zero(p.High);
+  const wide::UInt128 normal = wide::ShiftLeft(p, shift);
+  Binary r{normal.High, unit + 64 - shift};
+  const std::uint64_t rest = normal.Low;
   if (rest > kTopBit || (rest == kTopBit && (r.Significand & 1))) r = Increment(r);
   return r;
 }
 
+}  // namespace
+
+Binary RoundProduct(std::uint64_t a, std::uint64_t b) {
+  const wide::UInt128 p = wide::Multiply(a, b);
+  if (p.High == 0) return FromInteger(p.Low);
+  return RoundWide(p, 0);
+}
+
 Binary RoundQuotient(std::uint64_t n, std::uint64_t d) {
   // n · 2^shift ÷ d lands in [2^63, 2^64) for one of two neighbouring shifts; the dividend
-  // has at most 64 + bits(d) ≤ 128 bits.
+  // has at most 64 + bits(d) ≤ 128 bits and stays below d · 2^64.
   int shift = 63 + BitLength(d) - BitLength(n);
-  Wide dividend = static_cast<Wide>(n) << shift;
-  Wide q = dividend / d;
-  if (q < kTopBit) {
+  wide::QuotientRemainder q = wide::Divide(wide::ShiftLeft({0, n}, shift), d);
+  if (q.Quotient < kTopBit) {
     ++shift;
-    dividend <<= 1;
-    q = dividend / d;
+    q = wide::Divide(wide::ShiftLeft({0, n}, shift), d);
   }
-  const Wide remainder = dividend - q * d;
-  Binary r{static_cast<std::uint64_t>(q), -shift};
-  if (2 * remainder > d || (2 * remainder == d && (r.Significand & 1))) r = Increment(r);
+  Binary r{q.Quotient, -shift};
+  const std::uint64_t other = d - q.Remainder;  // remainder against half of d, without overflow
+  if (q.Remainder > other || (q.Remainder == other && (r.Significand & 1))) r = Increment(r);
   return r;
 }
 
@@ -60,8 +65,8 @@ bool RoundToInteger(Binary value, std::uint64_t& integer) {
   }
   const int drop = -value.Exponent;
   const std::uint64_t whole = drop == 64 ? 0 : value.Significand >> drop;
-  const Wide fraction = static_cast<Wide>(value.Significand) & ((static_cast<Wide>(1) << drop) - 1);
-  const Wide half = static_cast<Wide>(1) << (drop - 1);
+  const std::uint64_t fraction = drop == 64 ? value.Significand : value.Significand & ((std::uint64_t{1} << drop) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (drop - 1);
   integer = whole;
   if (fraction > half || (fraction == half && (whole & 1))) {
     if (++integer == 0) return false;
@@ -69,14 +74,43 @@ bool RoundToInteger(Binary value, std::uint64_t& integer) {
   return true;
 }
 
+Binary FromInteger(std::uint64_t m) {
+  const int shift = std::countl_zero(m);
+  return {m << shift, -shift};
+}
+
+Binary AppendDigit(Binary m, unsigned digit) {
+  // M × 10 of a normalised M has 67 or 68 bits; rounded to 64, its unit 2^Exponent is at
+  // least 2^0 for every M ≥ 2^60, as the scan's M is when it is first taken here.
+  const Binary r = RoundWide(wide::Multiply(m.Significand, 10), m.Exponent);
+  if (digit == 0 || r.Exponent >= 5) return r;  // from a unit of 2^5 on, a digit is below half of it
+  wide::UInt128 sum = wide::ShiftLeft({0, r.Significand}, r.Exponent);
+  sum.Low += digit;
+  if (sum.Low < digit) ++sum.High;
+  return sum.High == 0 ? FromInteger(sum.Low) : RoundWide(sum, 0);
+}
+
 ExtendedFields IntegerFields(std::uint64_t m, bool negative) {
   if (m == 0) return {negative, 0, 0};
-  const int shift = __builtin_clzll(m);
-  return {negative, static_cast<std::uint16_t>(kExtendedBias + 63 - shift), m << shift};
+  return BinaryFields(FromInteger(m), negative);
 }
 
 ExtendedFields BinaryFields(Binary value, bool negative) {
   return {negative, static_cast<std::uint16_t>(kExtendedBias + 63 + value.Exponent), value.Significand};
+}
+
+bool Scale(Binary value, int k, Binary& scaled) {
+  if (k == 0) {
+    scaled = value;
+    return true;
+  }
+  const int n = k < 0 ? -k : k;
+  if (n > kLargestTabledPower) return false;
+  const Binary power = ScaledPowerOfTen(n);
+  scaled = k > 0 ? RoundProduct(value.Significand, power.Significand)
+                 : RoundQuotient(value.Significand, power.Significand);
+  scaled.Exponent += value.Exponent + (k > 0 ? power.Exponent : -power.Exponent);
+  return true;
 }
 
 namespace {

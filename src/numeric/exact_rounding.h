@@ -1,8 +1,7 @@
-// Integer arithmetic that gives, bit for bit, what the x87 unit gives in 64-bit precision
-// with rounding to nearest, ties to even, for the operations of the text conversions on
-// their common inputs. It touches neither the control word nor the flags, which on the
-// machines measured cost more than the conversion itself (a changed control word or a
-// cleared flag stalls the unit for about 60 ns).
+// Integer arithmetic that gives, bit for bit, the extended operations' results (64-bit
+// significand, rounding to nearest, ties to even) for the steps of the text conversions on
+// their common inputs, where no result can leave the normal range and no flag matters.
+// Private to numeric.
 #pragma once
 
 #include <cstdint>
@@ -24,17 +23,26 @@ Binary RoundQuotient(std::uint64_t n, std::uint64_t d);
 // The value rounded to an integer, ties to even, when that integer is below 2^64.
 bool RoundToInteger(Binary value, std::uint64_t& integer);
 
+// A non-zero integer, exact.
+Binary FromInteger(std::uint64_t m);
+
+// One digit step of the scan's mantissa, M ← round(round(M × 10) + digit), for an integer
+// M ≥ 2^60 (the scan takes it here once M × 10 + digit no longer fits in 64 bits).
+Binary AppendDigit(Binary m, unsigned digit);
+
 // An integer below 2^64 as an extended value, exact.
 ExtendedFields IntegerFields(std::uint64_t m, bool negative = false);
-inline Extended FromInteger(std::uint64_t m, bool negative = false) { return JoinExtended(IntegerFields(m, negative)); }
-
 // A value of the normal extended range.
 ExtendedFields BinaryFields(Binary value, bool negative = false);
 inline Extended ToExtended(Binary value, bool negative = false) { return JoinExtended(BinaryFields(value, negative)); }
 
-// The powers of ten as the scaling builds them, 10^0 to 10^56: exact up to 10^27, then
-// carrying the roundings of the products by the tabled powers.
+// The powers of ten as the power-of-ten scaling builds them, 10^0 to 10^56: exact up to
+// 10^27, then carrying the roundings of the products by the tabled powers.
 constexpr int kLargestTabledPower = 56;
 Binary ScaledPowerOfTen(int k);
+
+// value × 10^k as ScalePowerOfTen gives it for |k| ≤ 56: one rounded product (k > 0) or
+// quotient (k < 0) by the power as the scaling builds it. False when |k| is larger.
+bool Scale(Binary value, int k, Binary& scaled);
 
 }  // namespace velmora::exact

@@ -1,28 +1,35 @@
 #include "numeric/float_environment.h"
 
-#include <cstring>
+#include <atomic>
 
 #include "numeric/errors.h"
-#include "numeric/x87.h"
 
 namespace velmora {
 
 namespace {
 
-// Empties the register stack, clears every flag and loads the environment's control word.
-// Safe only outside any expression that keeps values on the register stack, which holds at
-// a call: the ABI hands the stack over empty.
-void ResetUnit() {
-  asm volatile("fninit" : : : "memory");
-  x87::LoadControlWord(kEnvironmentControlWord);
+std::atomic<bool> established{false};
+
+std::uint8_t FaultCodeOf(FloatFlags flags) {
+  if (flags & kFlagInvalid) return kFaultInvalid;
+  if (flags & kFlagZeroDivide) return kFaultZeroDivide;
+  return kFaultOverflow;
+}
+
+// The flags of one operation, tested as it returns.
+inline Extended Checked(Extended result, FloatFlags flags) {
+  if ((flags & kFaultFlags) != 0) [[unlikely]]
+    FloatFaultHandler(FaultCodeOf(flags));
+  return result;
 }
 
 }  // namespace
 
-void InitFloatEnvironment() { ResetUnit(); }
+void InitFloatEnvironment() { established.store(true, std::memory_order_relaxed); }
 
-__attribute__((noinline)) void FloatFaultHandler(std::uint8_t faultCode) {
-  ResetUnit();
+bool FloatEnvironmentEstablished() { return established.load(std::memory_order_relaxed); }
+
+void FloatFaultHandler(std::uint8_t faultCode) {
   switch (faultCode) {
     case kFaultZeroDivide:
       throw EZeroDivide(LoadString(StringId::ZeroDivide));
@@ -35,75 +42,38 @@ __attribute__((noinline)) void FloatFaultHandler(std::uint8_t faultCode) {
   }
 }
 
-void RaiseFaultFromStatus(std::uint16_t statusWord) {
-  if (statusWord & x87::kInvalidFlag) FloatFaultHandler(kFaultInvalid);
-  if (statusWord & x87::kZeroDivideFlag) FloatFaultHandler(kFaultZeroDivide);
-  if (statusWord & x87::kOverflowFlag) FloatFaultHandler(kFaultOverflow);
+void RaiseFaultFromFlags(FloatFlags flags) {
+  if ((flags & kFaultFlags) != 0) FloatFaultHandler(FaultCodeOf(flags));
 }
-
-namespace {
-inline void CheckStatus(std::uint16_t sw) {
-  if (__builtin_expect((sw & kFaultFlags) != 0, 0)) RaiseFaultFromStatus(sw);
-}
-}  // namespace
 
 Extended AddExtended(Extended a, Extended b) {
-  std::uint16_t sw;
-  const Extended r = x87::AddStatus(a, b, sw);
-  CheckStatus(sw);
-  return r;
+  FloatFlags flags = 0;
+  const Extended r = ext::Add(a, b, flags);
+  return Checked(r, flags);
 }
 
 Extended SubtractExtended(Extended a, Extended b) {
-  std::uint16_t sw;
-  const Extended r = x87::SubtractStatus(a, b, sw);
-  CheckStatus(sw);
-  return r;
+  FloatFlags flags = 0;
+  const Extended r = ext::Subtract(a, b, flags);
+  return Checked(r, flags);
 }
 
 Extended MultiplyExtended(Extended a, Extended b) {
-  std::uint16_t sw;
-  const Extended r = x87::MultiplyStatus(a, b, sw);
-  CheckStatus(sw);
-  return r;
+  FloatFlags flags = 0;
+  const Extended r = ext::Multiply(a, b, flags);
+  return Checked(r, flags);
 }
 
 Extended SquareRootExtended(Extended a) {
-  std::uint16_t sw;
-  const Extended r = x87::SquareRootStatus(a, sw);
-  CheckStatus(sw);
-  return r;
+  FloatFlags flags = 0;
+  const Extended r = ext::SquareRoot(a, flags);
+  return Checked(r, flags);
 }
 
 Extended DivideExtended(Extended dividend, Extended divisor) {
-  std::uint16_t sw;
-  const Extended r = x87::DivideStatus(dividend, divisor, sw);
-  CheckStatus(sw);
-  return r;
+  FloatFlags flags = 0;
+  const Extended r = ext::Divide(dividend, divisor, flags);
+  return Checked(r, flags);
 }
-
-std::uint16_t ReadControlWord() { return x87::StoreControlWord(); }
-std::uint16_t ReadStatusWord() { return x87::StoreStatusWord(); }
-void LoadControlWord(std::uint16_t controlWord) { x87::LoadControlWord(controlWord); }
-void ClearFloatFlags() { x87::ClearExceptions(); }
-
-namespace x87 {
-
-void RestoreExceptionFlags(std::uint16_t savedStatus) {
-  // The 28-byte protected-mode environment: control word at 0, status word at 4.
-  unsigned char env[28];
-  asm volatile("fnstenv %0" : "=m"(env));
-  std::uint16_t control, status;
-  std::memcpy(&control, env, 2);
-  std::memcpy(&status, env + 4, 2);
-  const std::uint16_t flags = savedStatus & (kExceptionFlags | kStackFaultFlag);
-  status = static_cast<std::uint16_t>((status & ~0x80FF) | flags);
-  // The summary bits stay clear unless a restored flag is unmasked, as the unit keeps them.
-  if (flags & ~control & kExceptionFlags) status |= 0x8080;
-  std::memcpy(env + 4, &status, 2);
-  asm volatile("fldenv %0" : : "m"(env) : "memory");
-}
-
-}  // namespace x87
 
 }  // namespace velmora

@@ -1,44 +1,50 @@
 // The floating-point environment in which the solve command computes, and its faults.
 //
-// The x87 unit runs with every exception masked in hardware, 64-bit precision and
-// rounding to nearest, ties to even. Faults are found by testing the status word after
-// each operation: an invalid operation, a division by zero or an overflow ends the
-// calculation through FloatFaultHandler, which resets the unit to this same environment
-// and raises EInvalidOp, EZeroDivide or EOverflow. Underflow, denormal operands and
-// inexact results are not faults.
+// The arithmetic is the program's own (extended_arithmetic.h): every operation rounds to a
+// 64-bit significand, to nearest, ties to even, and hands the flags it raises to its
+// caller. It keeps no state between operations and uses none of the processor's
+// floating-point state, so no setting another part of the process makes (precision,
+// rounding, exception masks, pending flags) changes a result or a fault.
 //
-// Every operation here is one x87 instruction inside an asm statement together with the
-// status test, so the compiler can neither move the arithmetic past the test nor drop it.
+// What the environment settles is which flags are faults: an invalid operation, a
+// division by zero and an overflow end the calculation through FloatFaultHandler, which
+// raises EInvalidOp, EZeroDivide or EOverflow. Underflow, denormal operands and inexact
+// results are not faults. The text conversions take no faults at all: their flags stay
+// inside them.
 #pragma once
 
 #include <cstdint>
 
 #include "numeric/extended.h"
+#include "numeric/extended_arithmetic.h"
 
 namespace velmora {
 
-// The control word of the environment: all exceptions masked, 64-bit precision, round to
-// nearest. (Bit 6 is reserved and reads back as 1.)
-constexpr std::uint16_t kEnvironmentControlWord = 0x037F;
+// The flags that are faults in the environment.
+constexpr FloatFlags kFaultFlags = kFlagInvalid | kFlagZeroDivide | kFlagOverflow;
 
-// Fault codes the status test hands to FloatFaultHandler.
+// Fault codes, as FloatFaultHandler takes them.
 constexpr std::uint8_t kFaultInvalid = 0x81;
 constexpr std::uint8_t kFaultZeroDivide = 0x83;
 constexpr std::uint8_t kFaultOverflow = 0x84;
 constexpr std::uint8_t kFaultUnderflow = 0x85;
 
-// Establishes the environment; the first thing the program does.
+// The set-up step of the environment, the first thing the program does. The environment
+// is fixed in the program (the faults above, handled by FloatFaultHandler) and holds no
+// hardware state, so all the step records is that start-up has established it: a
+// calculation run before it, or by a caller of the library that never runs it, computes
+// and faults exactly the same.
 void InitFloatEnvironment();
+// Whether InitFloatEnvironment has run in this process.
+bool FloatEnvironmentEstablished();
 
-// Resets the unit to the environment and raises the error of the fault. Never returns.
+// Raises the error of a fault code: EZeroDivide, EOverflow, EUnderflow, and EInvalidOp for
+// an invalid operation and every code not listed. Never returns.
 [[noreturn]] void FloatFaultHandler(std::uint8_t faultCode);
 
-// The status flags that are faults: invalid operation, division by zero, overflow.
-constexpr std::uint16_t kFaultFlags = 0x0001 | 0x0004 | 0x0008;
-
-// Raises the fault whose flag is set in the status word, if any. Invalid operation has
-// priority, as in the unit itself.
-void RaiseFaultFromStatus(std::uint16_t statusWord);
+// Hands the fault among flags, if any, to FloatFaultHandler. Invalid operation has
+// priority, then division by zero, then overflow, as in the x87 unit.
+void RaiseFaultFromFlags(FloatFlags flags);
 
 // Arithmetic of the solve command: each gives the IEEE extended result of the exact
 // operation rounded to nearest, or ends the calculation with the fault it caused.
@@ -48,11 +54,5 @@ Extended MultiplyExtended(Extended a, Extended b);
 Extended SquareRootExtended(Extended a);
 // The correctly rounded quotient; the one division of the solve command.
 Extended DivideExtended(Extended dividend, Extended divisor);
-
-// Access to the unit for callers that keep or check its state.
-std::uint16_t ReadControlWord();
-std::uint16_t ReadStatusWord();
-void LoadControlWord(std::uint16_t controlWord);
-void ClearFloatFlags();
 
 }  // namespace velmora

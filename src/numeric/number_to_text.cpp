@@ -4,9 +4,11 @@
 
 #include "numeric/decimal_mark.h"
 #include "numeric/exact_rounding.h"
-#include "numeric/text_to_number.h"
+#include "numeric/extended_arithmetic.h"
+#include "numeric/number_to_text_internal.h"
+#include "numeric/powers_of_ten.h"
+#include "numeric/six_byte_fields.h"
 #include "numeric/utf8.h"
-#include "numeric/x87.h"
 
 namespace velmora {
 
@@ -14,9 +16,14 @@ namespace {
 
 constexpr int kShownDigits = 15;
 constexpr int kGeneratedDigits = 18;
-constexpr Extended kScaledBound = 1e18L;  // exact in extended
-constexpr std::uint64_t kScaledBoundInteger = 1000000000000000000ull;
-constexpr std::uint64_t kShownBound = 1000000000000000ull;  // 10^15
+// The digits generated beyond those shown, 18 − 15, as the factor that drops them, and the
+// value of the dropped digits from which the shown ones round up (a 16th digit of 5).
+constexpr std::uint64_t kDroppedDigitsFactor = 1000;
+constexpr std::uint64_t kRoundUpFrom = kDroppedDigitsFactor / 2;
+constexpr std::uint64_t kScaledBound = 1000000000000000000ull;  // 10^18
+constexpr std::uint64_t kShownBound = 1000000000000000ull;      // 10^15
+constexpr Extended kScaledBoundValue = detail::ScaledSignificand(0xDE0B6B3A76400000, -4);  // 10^18, exact
+constexpr Extended kTen = detail::ScaledSignificand(0xA000000000000000, -60);
 
 // An integral extended value from 0 to below 2^64 as an integer, from its bits.
 std::uint64_t IntegerFromExact(Extended v) {
@@ -42,42 +49,42 @@ void WriteDigits(std::uint64_t value, char* out, int count) {
   if (i == 1) out[0] = static_cast<char>('0' + value);
 }
 
-// Steps 4 to 7 of the method without the unit, for the scalings six-byte values need
-// (10^-20 to 10^56): the same roundings in integer arithmetic, bit for bit.
-bool ScaleExactly(const ExtendedFields& fields, int& exponent, std::uint64_t& scaled) {
-  const int k = kGeneratedDigits - exponent;
-  if (k < -20 || k > exact::kLargestTabledPower) return false;
-  const int valueExponent = fields.BiasedExponent - kExtendedBias - 63;
-  const exact::Binary power = exact::ScaledPowerOfTen(k < 0 ? -k : k);
-  exact::Binary s = k >= 0 ? exact::RoundProduct(fields.Significand, power.Significand)
-                           : exact::RoundQuotient(fields.Significand, power.Significand);
-  s.Exponent += valueExponent + (k >= 0 ? power.Exponent : -power.Exponent);
+// Scaling, rounding to an integer and the correction of a first guess one too small, in
+// integer arithmetic, for the scalings six-byte values need: the same roundings as the
+// extended operations, bit for bit. False where it does not apply.
+bool ScaledIntegerExactly(const ExtendedFields& fields, int& exponent, std::uint64_t& scaled) {
+  const exact::Binary value{fields.Significand, fields.BiasedExponent - kExtendedBias - 63};
+  exact::Binary s;
   std::uint64_t integer;
-  if (!exact::RoundToInteger(s, integer)) return false;
+  if (!exact::Scale(value, kGeneratedDigits - exponent, s) || !exact::RoundToInteger(s, integer)) return false;
   int corrected = exponent;
-  if (integer >= kScaledBoundInteger) {
+  if (integer >= kScaledBound) {
     if (!exact::RoundToInteger(exact::RoundQuotient(integer, 10), integer)) return false;
     ++corrected;
   }
-  if (integer >= kScaledBoundInteger) return false;
+  if (integer >= kScaledBound) return false;
   exponent = corrected;
   scaled = integer;
   return true;
 }
 
-// Steps 4 to 7 on the unit, for every other value.
-std::uint64_t ScaleOnTheUnit(Extended magnitude, int& exponent) {
-  const x87::ConversionSettings settings;
-  Extended scaled = x87::RoundToInteger(ScalePowerOfTen(magnitude, kGeneratedDigits - exponent));
-  if (scaled >= kScaledBound) {
-    scaled = x87::Divide(scaled, 10.0L);
+// The same steps with the extended operations, for every other value. Every flag stays here.
+std::uint64_t ScaledIntegerByOperations(Extended magnitude, int& exponent) {
+  FloatFlags flags = 0;
+  const auto atLeastBound = [&flags](Extended v) {
+    const ExtendedOrder order = ext::Compare(v, kScaledBoundValue, flags);
+    return order == ExtendedOrder::Greater || order == ExtendedOrder::Equal;
+  };
+  Extended scaled = ext::RoundToInteger(ScalePowerOfTen(magnitude, kGeneratedDigits - exponent, flags), flags);
+  if (atLeastBound(scaled)) {
+    scaled = ext::Divide(scaled, kTen, flags);
     ++exponent;
   }
-  scaled = x87::RoundToInteger(scaled);
+  scaled = ext::RoundToInteger(scaled, flags);
   // Six-byte values always land below 10^18 here; wider extended values may need one
   // more step, which keeps the digit string its fixed width.
-  if (scaled >= kScaledBound) {
-    scaled = x87::RoundToInteger(x87::Divide(scaled, 10.0L));
+  if (atLeastBound(scaled)) {
+    scaled = ext::RoundToInteger(ext::Divide(scaled, kTen, flags), flags);
     ++exponent;
   }
   return IntegerFromExact(scaled);
@@ -85,28 +92,27 @@ std::uint64_t ScaleOnTheUnit(Extended magnitude, int& exponent) {
 
 // Fills form, which starts as the form of zero, in place: the digits are written where the
 // caller keeps them, never copied out of a local.
-void DigitsOf(const ExtendedFields& fields, bool onTheUnit, DecimalForm& form) {
-
+void DigitsOf(const ExtendedFields& fields, bool byOperations, DecimalForm& form) {
   // First guess of the decimal exponent from the binary one: floor(e · log10 2) + 1, with
   // 1233/4096 standing for log10 2. It is the true exponent or one less.
   const int e = fields.BiasedExponent - kExtendedBias;
   int exponent = ((e * 1233) >> 12) + 1;
 
   std::uint64_t scaled;
-  if (onTheUnit || !ScaleExactly(fields, exponent, scaled))
-    scaled = ScaleOnTheUnit(JoinExtended({false, fields.BiasedExponent, fields.Significand}), exponent);
+  if (byOperations || !ScaledIntegerExactly(fields, exponent, scaled))
+    scaled = ScaledIntegerByOperations(JoinExtended({false, fields.BiasedExponent, fields.Significand}), exponent);
   if (scaled == 0) return;
   // Leading zeros of the 18 digits appear only for extended values far outside the
   // six-byte range; they are shifted out as the digit string would be.
-  while (scaled < kScaledBoundInteger / 10) {
+  while (scaled < kScaledBound / 10) {
     scaled *= 10;
     --exponent;
   }
 
   // Half up at the 16th digit: only that digit decides, so 5 followed by 00 rounds up and
   // 4 followed by 99 rounds down.
-  std::uint64_t shown = scaled / 1000;
-  if (scaled % 1000 >= 500 && ++shown == kShownBound) {
+  std::uint64_t shown = scaled / kDroppedDigitsFactor;
+  if (scaled % kDroppedDigitsFactor >= kRoundUpFrom && ++shown == kShownBound) {
     shown = kShownBound / 10;  // a carry out of the first digit
     ++exponent;
   }
@@ -121,8 +127,7 @@ void DigitsOf(const ExtendedFields& fields, bool onTheUnit, DecimalForm& form) {
   form.Negative = fields.Negative;
 }
 
-// Writes the text of a form to out, which has room for kMaxNumberText bytes.
-
+// Writes the text of a form to out, which has room for kNumberTextCapacity bytes.
 std::size_t FormatGeneralTo(const DecimalForm& form, char32_t mark, char* out) {
   char markBytes[4];
   const std::size_t markLength = utf8::Encode(mark, markBytes);
@@ -174,53 +179,56 @@ std::size_t FormatGeneralTo(const DecimalForm& form, char32_t mark, char* out) {
   return static_cast<std::size_t>(p - out);
 }
 
-}  // namespace
+// A value without digits: a zero of either sign (and, beyond what six-byte reals produce, a
+// denormal, which shows as 0 too), an infinity, a NaN, an encoding without its integer bit.
+bool HasNoDigits(const ExtendedFields& fields) {
+  return fields.BiasedExponent == 0 || fields.BiasedExponent == kExtendedExponentMask ||
+         (fields.Significand >> 63) == 0;
+}
 
-DecimalForm MakeDecimalForm(Extended value) { return MakeDecimalForm(SplitExtended(value)); }
-
-DecimalForm MakeDecimalForm(const ExtendedFields& fields) {
-  // A zero exponent field is a zero of either sign (and, beyond what six-byte reals
-  // produce, a denormal, which shows as 0 too). Infinities, NaNs and encodings without
-  // their integer bit have no digits either.
-  if (fields.BiasedExponent == 0 || fields.BiasedExponent == 0x7FFF || (fields.Significand >> 63) == 0)
-    return DecimalForm{};
+DecimalForm FormOf(const ExtendedFields& fields) {
   DecimalForm form;
-  DigitsOf(fields, false, form);
+  if (!HasNoDigits(fields)) DigitsOf(fields, false, form);
   return form;
 }
 
-namespace detail {
-DecimalForm MakeDecimalFormOnTheUnit(Extended value) {
-  const ExtendedFields fields = SplitExtended(value);
-  if (fields.BiasedExponent == 0 || fields.BiasedExponent == 0x7FFF || (fields.Significand >> 63) == 0)
-    return DecimalForm{};
-  DecimalForm form;
-  DigitsOf(fields, true, form);
-  return form;
-}
-}  // namespace detail
-
-std::string FormatGeneral(const DecimalForm& form, char32_t mark) {
-  char buffer[detail::kMaxNumberText];
-  return std::string(buffer, FormatGeneralTo(form, mark, buffer));
-}
-
-std::string NumberToText(Extended value) { return detail::NumberToText(SplitExtended(value)); }
-
-std::string detail::NumberToText(const ExtendedFields& fields) {
-  char buffer[kMaxNumberText];
-  return std::string(buffer, WriteNumberText(fields, buffer));
-}
-
-std::size_t detail::WriteNumberText(const ExtendedFields& fields, char* out) {
-  if (fields.BiasedExponent == 0x7FFF) {
+std::size_t WriteFieldsText(const ExtendedFields& fields, char* out) {
+  if (fields.BiasedExponent == kExtendedExponentMask) {
     // Not reachable from a six-byte real; named plainly rather than shown as a number.
     const char* name = (fields.Significand << 1) != 0 ? "NAN" : fields.Negative ? "-INF" : "INF";
     const std::size_t length = std::strlen(name);
     std::memcpy(out, name, length);
     return length;
   }
-  return FormatGeneralTo(MakeDecimalForm(fields), DecimalMark, out);
+  return FormatGeneralTo(FormOf(fields), DecimalMark, out);
+}
+
+}  // namespace
+
+DecimalForm MakeDecimalForm(Extended value) { return FormOf(SplitExtended(value)); }
+
+DecimalForm detail::MakeDecimalFormByOperations(Extended value) {
+  const ExtendedFields fields = SplitExtended(value);
+  DecimalForm form;
+  if (!HasNoDigits(fields)) DigitsOf(fields, true, form);
+  return form;
+}
+
+std::string FormatGeneral(const DecimalForm& form, char32_t mark) {
+  char buffer[kNumberTextCapacity];
+  return std::string(buffer, FormatGeneralTo(form, mark, buffer));
+}
+
+std::string NumberToText(Extended value) {
+  char buffer[kNumberTextCapacity];
+  return std::string(buffer, WriteNumberText(value, buffer));
+}
+
+std::size_t WriteNumberText(Extended value, char* out) { return WriteFieldsText(SplitExtended(value), out); }
+
+void SixByteToText(SixByteReal value, std::string& text) {
+  char buffer[kNumberTextCapacity];
+  text.assign(buffer, WriteFieldsText(detail::SixByteToFields(value), buffer));
 }
 
 }  // namespace velmora

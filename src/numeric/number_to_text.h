@@ -7,6 +7,7 @@
 #include <string>
 
 #include "numeric/extended.h"
+#include "numeric/six_byte_real.h"
 
 namespace velmora {
 
@@ -20,10 +21,8 @@ struct DecimalForm {
 };
 
 // The digits by the fixed method: first guess of the exponent, scaling, an 18-digit
-// integer, half-up rounding at the 16th digit. Runs under its own x87 settings and
-// restores the caller's.
+// integer, half-up rounding at the 16th digit. Every flag of its arithmetic stays inside.
 DecimalForm MakeDecimalForm(Extended value);
-DecimalForm MakeDecimalForm(const ExtendedFields& fields);
 
 // Lays out the digits: plain notation for exponents -3 to 15, otherwise scientific with "E".
 std::string FormatGeneral(const DecimalForm& form, char32_t mark);
@@ -31,14 +30,14 @@ std::string FormatGeneral(const DecimalForm& form, char32_t mark);
 // FormatGeneral(MakeDecimalForm(value), DecimalMark), as UTF-8.
 std::string NumberToText(Extended value);
 
-}  // namespace velmora
+// Room that WriteNumberText needs.
+constexpr std::size_t kNumberTextCapacity = 48;
+// NumberToText(value) written to out, which has room for kNumberTextCapacity bytes; returns
+// its length. Allocates nothing.
+std::size_t WriteNumberText(Extended value, char* out);
 
-namespace velmora::detail {
-// The digit method carried out wholly on the x87 unit: the reference that the integer
-// arithmetic used for six-byte values is checked against.
-DecimalForm MakeDecimalFormOnTheUnit(Extended value);
-// NumberToText on the bit fields of the value, as a string or written to out.
-constexpr std::size_t kMaxNumberText = 48;
-std::string NumberToText(const ExtendedFields& fields);
-std::size_t WriteNumberText(const ExtendedFields& fields, char* out);
-}  // namespace velmora::detail
+// A six-byte real written as text, NumberToText(SixByteToExtended(value)), into text's own
+// storage (a run of solves keeps reusing it).
+void SixByteToText(SixByteReal value, std::string& text);
+
+}  // namespace velmora

@@ -1,29 +1,33 @@
 #include "numeric/powers_of_ten.h"
 
-#include "numeric/text_to_number.h"
-#include "numeric/x87.h"
-
 namespace velmora {
 
-Extended ScalePowerOfTen(Extended value, int e) {
+Extended ScalePowerOfTen(Extended value, int e, FloatFlags& flags) {
   // Beyond 10^4096 the scaling takes one step by the largest power first. The callers keep
   // |e| within 8192, where that step is taken at most once.
-  while (e > 4096) {
-    value = x87::Multiply(value, LargePowersOfTen[9]);
-    e -= 4096;
+  constexpr Extended kLargest = LargePowersOfTen[LargePowersOfTen.size() - 1];
+  constexpr int kLargestPower = 4096;
+  while (e > kLargestPower) {
+    value = ext::Multiply(value, kLargest, flags);
+    e -= kLargestPower;
   }
-  while (e < -4096) {
-    value = x87::Divide(value, LargePowersOfTen[9]);
-    e += 4096;
+  while (e < -kLargestPower) {
+    value = ext::Divide(value, kLargest, flags);
+    e += kLargestPower;
   }
   if (e == 0) return value;
   const unsigned n = static_cast<unsigned>(e < 0 ? -e : e);
-  Extended power = static_cast<Extended>(SmallPowersOfTen[n % 8]);
+  Extended power = ext::FromInt64(SmallPowersOfTen[n % 8]);
   const unsigned large = n / 8;
   for (unsigned k = 0; k < LargePowersOfTen.size(); ++k) {
-    if (large & (1u << k)) power = x87::Multiply(power, LargePowersOfTen[k]);
+    if (large & (1u << k)) power = ext::Multiply(power, LargePowersOfTen[k], flags);
   }
-  return e > 0 ? x87::Multiply(value, power) : x87::Divide(value, power);
+  return e > 0 ? ext::Multiply(value, power, flags) : ext::Divide(value, power, flags);
+}
+
+Extended ScalePowerOfTen(Extended value, int e) {
+  FloatFlags dropped = 0;
+  return ScalePowerOfTen(value, e, dropped);
 }
 
 }  // namespace velmora

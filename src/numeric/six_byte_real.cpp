@@ -1,6 +1,9 @@
 #include "numeric/six_byte_real.h"
 
+#include <bit>
+
 #include "numeric/errors.h"
+#include "numeric/six_byte_fields.h"
 
 namespace velmora {
 
@@ -29,9 +32,9 @@ SixByteReal detail::FieldsToSixByte(ExtendedFields f) {
   int biased = f.BiasedExponent;
   // An encoding without its integer bit (never produced by arithmetic) is read for the
   // value it stands for.
-  if (biased != 0 && biased != 0x7FFF && (f.Significand >> 63) == 0) {
+  if (biased != 0 && biased != kExtendedExponentMask && (f.Significand >> 63) == 0) {
     if (f.Significand == 0) return SixByteReal{};
-    const int shift = __builtin_clzll(f.Significand);
+    const int shift = std::countl_zero(f.Significand);
     f.Significand <<= shift;
     biased -= shift;
   }

@@ -26,10 +26,4 @@ Extended SixByteToExtended(SixByteReal value);
 // (and every infinity and NaN) it raises EOverflow, "Floating point overflow".
 SixByteReal ExtendedToSixByte(Extended value);
 
-namespace detail {
-// The same conversions on the bit fields, for callers that have them already.
-ExtendedFields SixByteToFields(SixByteReal value);
-SixByteReal FieldsToSixByte(ExtendedFields fields);
-}  // namespace detail
-
 }  // namespace velmora

@@ -2,20 +2,21 @@
 
 #include <cstring>
 #include <limits>
+#include <string>
 #include <type_traits>
 
 #include "numeric/decimal_mark.h"
 #include "numeric/errors.h"
 #include "numeric/exact_rounding.h"
+#include "numeric/extended_arithmetic.h"
+#include "numeric/powers_of_ten.h"
+#include "numeric/short_text.h"
+#include "numeric/six_byte_fields.h"
 #include "numeric/utf8.h"
-#include "numeric/x87.h"
 
 namespace velmora {
 
 namespace {
-
-// A short text holds at most 255 characters; a longer field text is read as its first 255.
-constexpr std::size_t kShortTextLimit = 255;
 
 // The scan reads either the characters of a text as code points or, for the common text
 // of ASCII characters alone, its bytes as they stand.
@@ -37,9 +38,10 @@ struct ScannedNumber {
 };
 
 // The form of a number: spaces, an optional sign, digits with at most one decimal mark
-// (at least one digit or the mark), an optional exponent, spaces, and the end.
+// (at least one digit or the mark), an optional exponent, spaces, and the end, which is
+// the terminating zero at `length` (a zero character before it is not a number's).
 template <typename CharT>
-bool ReadForm(const CharT* c, ScannedNumber<CharT>& n) {
+bool ReadForm(const CharT* c, std::size_t length, ScannedNumber<CharT>& n) {
   const char32_t mark = DecimalMark;
   std::size_t i = 0;
   while (At(c, i) == U' ') ++i;
@@ -72,126 +74,134 @@ bool ReadForm(const CharT* c, ScannedNumber<CharT>& n) {
     if (exponentSign == U'-') n.Exponent = -n.Exponent;
   }
   while (At(c, i) == U' ') ++i;
-  return At(c, i) == 0;
+  return i == length;
 }
 
-// Gathers the mantissa digits as an integer while they form a number below 2^64, where
-// every step M ← round(round(M × 10) + d) is exact.
+// The mantissa M, every digit taken by M ← round(round(M × 10) + d): as an integer while
+// it stays below 2^64, where every step is exact, then rounded at each step.
 template <typename CharT>
-bool GatherExactly(const ScannedNumber<CharT>& n, std::uint64_t& m) {
-  m = 0;
-  // Nineteen digits stay below 10^19 < 2^64; only longer mantissas need the test.
-  const bool mayOverflow = n.IntegerCount + n.FractionCount > 19;
-  const auto take = [&m, mayOverflow](const CharT* digits, int count) {
+bool GatherMantissa(const ScannedNumber<CharT>& n, exact::Binary& m) {
+  std::uint64_t small = 0;
+  bool rounded = false;
+  const auto take = [&](const CharT* digits, int count) {
     for (int k = 0; k < count; ++k) {
       const unsigned d = static_cast<unsigned>(digits[k] - '0');
-      if (mayOverflow && m > (std::numeric_limits<std::uint64_t>::max() - d) / 10) return false;
-      m = m * 10 + d;
+      if (rounded) {
+        m = exact::AppendDigit(m, d);
+      } else if (small <= (std::numeric_limits<std::uint64_t>::max() - d) / 10) {
+        small = small * 10 + d;
+      } else {
+        m = exact::AppendDigit(exact::FromInteger(small), d);
+        rounded = true;
+      }
     }
-    return true;
-  };
-  return take(n.IntegerDigits, n.IntegerCount) && take(n.FractionDigits, n.FractionCount);
-}
-
-// The common case without the unit: a mantissa below 2^64 scaled by at most 10^56, the
-// power as the scaling builds it (exact up to 10^27) and one rounded product or quotient.
-bool ScaleExactly(std::uint64_t m, int e, bool negative, ExtendedFields& value) {
-  if (m == 0 || e == 0) {
-    value = exact::IntegerFields(m, negative);
-    return true;
-  }
-  const int k = e < 0 ? -e : e;
-  if (k > exact::kLargestTabledPower) return false;
-  const exact::Binary power = exact::ScaledPowerOfTen(k);
-  exact::Binary scaled = e > 0 ? exact::RoundProduct(m, power.Significand) : exact::RoundQuotient(m, power.Significand);
-  scaled.Exponent += e > 0 ? power.Exponent : -power.Exponent;
-  value = exact::BinaryFields(scaled, negative);
-  return true;
-}
-
-// Every other number, digit by digit on the unit under the conversion settings.
-template <typename CharT>
-bool ScanOnTheUnit(const ScannedNumber<CharT>& n, ExtendedFields& value) {
-  const x87::ConversionSettings settings;
-  Extended m = 0.0L;
-  const auto take = [&m](const CharT* digits, int count) {
-    for (int k = 0; k < count; ++k)
-      m = x87::Add(x87::Multiply(m, 10.0L), static_cast<Extended>(digits[k] - '0'));
   };
   take(n.IntegerDigits, n.IntegerCount);
   take(n.FractionDigits, n.FractionCount);
-  Extended result = ScalePowerOfTen(m, n.Exponent - n.FractionCount);
-  if (n.Negative) result = -result;
-  // A result beyond the extended range reads as infinity: not a number.
-  if (x87::StoreStatusWord() & (x87::kInvalidFlag | x87::kOverflowFlag)) return false;
+  if (rounded) return true;
+  if (small == 0) return false;
+  m = exact::FromInteger(small);
+  return true;
+}
+
+// The value of a scanned number: the mantissa scaled by 10^(X − F), then the sign. Scalings
+// up to 10^±56 are one rounded product or quotient done in integers; the others run the
+// scaling's operations, and a result beyond the extended range, which reads as infinity,
+// is not a number.
+template <typename CharT>
+bool ValueOf(const ScannedNumber<CharT>& n, ExtendedFields& value) {
+  exact::Binary m;
+  if (!GatherMantissa(n, m)) {
+    value = {n.Negative, 0, 0};  // zero, whatever the exponent
+    return true;
+  }
+  const int e = n.Exponent - n.FractionCount;
+  exact::Binary scaled;
+  if (exact::Scale(m, e, scaled)) {
+    value = exact::BinaryFields(scaled, n.Negative);
+    return true;
+  }
+  FloatFlags flags = 0;
+  Extended result = ScalePowerOfTen(exact::ToExtended(m), e, flags);
+  if (n.Negative) result = ext::Negate(result);
+  if (flags & (kFlagInvalid | kFlagOverflow)) return false;
   value = SplitExtended(result);
   return true;
 }
 
 template <typename CharT>
-bool Scan(const CharT* chars, ExtendedFields& value) {
+bool Scan(const CharT* chars, std::size_t length, ExtendedFields& value) {
   ScannedNumber<CharT> n;
-  if (!ReadForm(chars, n)) return false;
-  std::uint64_t m;
-  if (GatherExactly(n, m) && ScaleExactly(m, n.Exponent - n.FractionCount, n.Negative, value)) return true;
-  return ScanOnTheUnit(n, value);
+  return ReadForm(chars, length, n) && ValueOf(n, value);
+}
+
+// The work buffer: the first 63 characters of a text, zero-terminated; a zero character
+// inside the text is kept from ending it early. Returns the number of characters.
+std::size_t DecodeExamined(std::string_view text, char32_t (&buffer)[kScanLimit + 1]) {
+  std::size_t pos = 0, n = 0;
+  while (n < kScanLimit && pos < text.size()) {
+    const char32_t c = utf8::Decode(text, pos);
+    buffer[n++] = c == 0 ? utf8::kReplacement : c;
+  }
+  buffer[n] = 0;
+  return n;
+}
+
+bool ScanText(std::string_view text, ExtendedFields& value) {
+  // A text's first 63 bytes read the same as bytes or as characters when the mark is
+  // ASCII: a byte from 0x80 up belongs to a character outside ASCII, which fails the scan
+  // where it stands either way, and a scan that succeeds saw only ASCII, so its 63 bytes
+  // are 63 characters. Otherwise the characters are decoded.
+  if (DecimalMark < 0x80) {
+    const std::size_t examined = text.size() < kScanLimit ? text.size() : kScanLimit;
+    char bytes[kScanLimit + 1];
+    if (examined != 0) std::memcpy(bytes, text.data(), examined);
+    bytes[examined] = 0;
+    return Scan(bytes, examined, value);
+  }
+  char32_t buffer[kScanLimit + 1];
+  const std::size_t n = DecodeExamined(text, buffer);
+  return Scan(buffer, n, value);
+}
+
+[[noreturn]] void RaiseNotANumber(std::string_view text) {
+  // The message quotes the whole text as read (up to 255 characters) and is itself cut to
+  // 255 characters, never inside one.
+  std::string message;
+  message += '\'';
+  message += ShortText(text);
+  message += LoadString(StringId::InvalidFloatValue) + 3;  // the part after "'%s"
+  throw EConvertError(ShortText(message));
+}
+
+ExtendedFields TextToFields(std::string_view text) {
+  ExtendedFields value;
+  if (!ScanText(text, value)) RaiseNotANumber(text);
+  return value;
 }
 
 }  // namespace
 
 bool ScanNumber(const char32_t* chars, Extended& value) {
   ExtendedFields fields;
-  if (!Scan(chars, fields)) return false;
+  std::size_t length = 0;
+  while (chars[length] != 0) ++length;
+  if (!Scan(chars, length, fields)) return false;
   value = JoinExtended(fields);
   return true;
 }
 
 bool ScanNumber(const char* chars, Extended& value) {
   char32_t buffer[kScanLimit + 1];
-  const std::string_view text(chars);
-  std::size_t pos = 0;
-  int n = 0;
-  while (n < kScanLimit && pos < text.size()) buffer[n++] = utf8::Decode(text, pos);
-  buffer[n] = 0;
-  return ScanNumber(buffer, value);
+  const std::size_t n = DecodeExamined(chars, buffer);
+  ExtendedFields fields;
+  if (!Scan(buffer, n, fields)) return false;
+  value = JoinExtended(fields);
+  return true;
 }
 
-Extended TextToNumber(std::string_view text) { return JoinExtended(detail::TextToFields(text)); }
+Extended TextToNumber(std::string_view text) { return JoinExtended(TextToFields(text)); }
 
-ExtendedFields detail::TextToFields(std::string_view text) {
-  // The work buffer holds the first 63 characters, zero-terminated. A text whose first 63
-  // bytes hold no zero reads the same as bytes or as characters when the mark is ASCII: a
-  // byte from 0x80 up belongs to a character outside ASCII, which fails the scan where it
-  // stands either way, and a scan that succeeds saw only ASCII, so its 63 bytes are 63
-  // characters. Otherwise the characters are decoded, a zero among them kept from ending
-  // the text early.
-  ExtendedFields value;
-  const std::size_t examined = text.size() < kScanLimit ? text.size() : kScanLimit;
-  const std::string_view head = text.substr(0, examined);
-  if (DecimalMark < 0x80 && head.find('\0') == std::string_view::npos) {
-    char bytes[kScanLimit + 1];
-    head.copy(bytes, examined);
-    bytes[examined] = 0;
-    if (Scan(bytes, value)) return value;
-  } else {
-    char32_t buffer[kScanLimit + 1];
-    std::size_t pos = 0;
-    int n = 0;
-    while (n < kScanLimit && pos < text.size()) {
-      const char32_t c = utf8::Decode(text, pos);
-      buffer[n++] = c == 0 ? utf8::kReplacement : c;
-    }
-    buffer[n] = 0;
-    if (Scan(buffer, value)) return value;
-  }
-
-  // The message quotes the whole text as read (up to 255 characters) and is itself cut to
-  // 255 characters, never inside one.
-  std::string message;
-  message += '\'';
-  message += utf8::FirstCharacters(text, kShortTextLimit);
-  message += LoadString(StringId::InvalidFloatValue) + 3;  // the part after "'%s"
-  throw EConvertError(utf8::FirstCharacters(message, kShortTextLimit));
-}
+SixByteReal TextToSixByte(std::string_view text) { return detail::FieldsToSixByte(TextToFields(text)); }
 
 }  // namespace velmora

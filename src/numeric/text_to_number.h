@@ -1,10 +1,10 @@
-// Text to number: the fixed scan and the power-of-ten scaling.
+// Text to number: the fixed scan and the power-of-ten scaling (powers_of_ten.h).
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 
 #include "numeric/extended.h"
+#include "numeric/six_byte_real.h"
 
 namespace velmora {
 
@@ -12,23 +12,18 @@ namespace velmora {
 constexpr int kScanLimit = 63;
 
 // Scans a zero-terminated run of at most 63 characters. True and Value set when it is a
-// number; false and Value untouched otherwise. Raises nothing; returns with the x87
-// control word and exception flags it found.
+// number; false and Value untouched otherwise. Raises nothing; its flags stay inside it.
 bool ScanNumber(const char32_t* chars, Extended& value);
 // The same on UTF-8 text (zero-terminated; only its first 63 characters are examined).
 bool ScanNumber(const char* chars, Extended& value);
-
-// Value × 10^e by the fixed order of rounded products and quotients (|e| ≤ 8192). Runs in
-// whatever precision and rounding the caller set.
-Extended ScalePowerOfTen(Extended value, int e);
 
 // Converts a UTF-8 field text (read as its first 255 characters) to an extended value, or
 // raises EConvertError with "'<text>' is not a valid floating point value".
 Extended TextToNumber(std::string_view text);
 
-namespace detail {
-// TextToNumber's value as its bit fields, for callers that store it at once.
-ExtendedFields TextToFields(std::string_view text);
-}  // namespace detail
+// A text stored as a six-byte real: ExtendedToSixByte(TextToNumber(text)), straight from
+// the scanned value's fields. Raises EConvertError, or EOverflow when the value is beyond
+// the six-byte range.
+SixByteReal TextToSixByte(std::string_view text);
 
 }  // namespace velmora

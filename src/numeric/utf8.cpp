@@ -1,5 +1,7 @@
 #include "numeric/utf8.h"
 
+#include <functional>
+
 namespace velmora::utf8 {
 
 char32_t Decode(std::string_view text, std::size_t& pos) {
@@ -71,15 +73,23 @@ void Append(std::string& out, char32_t c) {
   out.append(buffer, Encode(c, buffer));
 }
 
-std::string FirstCharacters(std::string_view text, std::size_t count) {
+void AssignFirstCharacters(std::string& out, std::string_view text, std::size_t count) {
   // ASCII alone, the common field text, is one byte a character and is taken as it stands.
   const std::string_view head = text.substr(0, count);
   bool ascii = true;
   for (const char byte : head) ascii &= static_cast<unsigned char>(byte) < 0x80;
-  if (ascii) return std::string(head);
+  if (ascii) {
+    out.assign(head);
+    return;
+  }
 
-  std::string out;
-  out.reserve(text.size() < count ? text.size() : count);
+  // Written from scratch below, so a text that is out's own content is copied first.
+  if (std::less_equal<>()(out.data(), text.data()) && std::less<>()(text.data(), out.data() + out.size())) {
+    const std::string copy(text);
+    AssignFirstCharacters(out, copy, count);
+    return;
+  }
+  out.clear();
   std::size_t pos = 0;
   for (std::size_t n = 0; n < count && pos < text.size(); ++n) {
     const std::size_t start = pos;
@@ -90,7 +100,6 @@ std::string FirstCharacters(std::string_view text, std::size_t count) {
       out.append(text.substr(start, pos - start));
     }
   }
-  return out;
 }
 
 }  // namespace velmora::utf8

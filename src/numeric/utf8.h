@@ -1,4 +1,4 @@
-// UTF-8 as the field texts carry it: characters are code points, and a byte that does not
+// UTF-8 as the field texts carry it (private to numeric): characters are code points, and a byte that does not
 // belong to a well-formed sequence counts as one character, U+FFFD, so nothing is ever cut
 // inside a character and nothing produced is ill-formed.
 #pragma once
@@ -19,7 +19,7 @@ void Append(std::string& out, char32_t c);
 // Writes c at out (room for 4 bytes) and returns the number of bytes written.
 std::size_t Encode(char32_t c, char* out);
 
-// The first `count` characters of text, as well-formed UTF-8.
-std::string FirstCharacters(std::string_view text, std::size_t count);
+// The first `count` characters of text, as well-formed UTF-8, written into out.
+void AssignFirstCharacters(std::string& out, std::string_view text, std::size_t count);
 
 }  // namespace velmora::utf8

@@ -1,86 +1,70 @@
 #include "solver/solve.h"
 
 #include "numeric/numeric.h"
-#include "numeric/utf8.h"
-#include "numeric/x87.h"
 
 namespace velmora {
 
 namespace {
 
-// A field text is read as its first 255 characters.
-constexpr std::size_t kFieldTextLimit = 255;
-
 // The constants of the formula, held as single-precision values and widened when used.
-constexpr float kZero = 0.0f;
-constexpr float kFour = 4.0f;
-constexpr float kTwo = 2.0f;
+constexpr Extended kZero = SingleToExtended(0.0f);
+constexpr Extended kFour = SingleToExtended(4.0f);
+constexpr Extended kTwo = SingleToExtended(2.0f);
 
+constexpr bool IsZero(Extended v) { return (v.SignExponent & kExtendedExponentMask) == 0 && v.Significand == 0; }
 
 // The sum of a root has cancelled when 24 or more of its leading bits are lost, so that
-// fewer than the 40 bits a six-byte real keeps are sound. Scaling by a power of two is
-// exact, so the comparison is too.
+// fewer than the 40 bits a six-byte real keeps are sound: |sum| · 2^24 < |n|. Compared on
+// the fields, exactly; every value of the formula from six-byte operands is a normal
+// extended value or zero.
 bool HasCancelled(Extended sum, Extended n) {
-  const Extended magnitude = sum < 0 ? -sum : sum;
-  const Extended reference = n < 0 ? -n : n;
-  return magnitude * 0x1p24L < reference;
+  const ExtendedFields s = SplitExtended(sum), reference = SplitExtended(n);
+  if (IsZero(sum)) return !IsZero(n);
+  if (s.BiasedExponent + 24 != reference.BiasedExponent) return s.BiasedExponent + 24 < reference.BiasedExponent;
+  return s.Significand < reference.Significand;
 }
 
 }  // namespace
 
 void Solve(SolverState& state, std::string_view a, std::string_view b, std::string_view c) {
-  state.AText = utf8::FirstCharacters(a, kFieldTextLimit);
-  state.BText = utf8::FirstCharacters(b, kFieldTextLimit);
-  state.CText = utf8::FirstCharacters(c, kFieldTextLimit);
+  AssignShortText(state.AText, a);
+  AssignShortText(state.BText, b);
+  AssignShortText(state.CText, c);
 
-  // Straight from the scanned bit fields to the six bytes: the same value as through an
-  // extended, without storing it to memory and reading it back.
-  state.A = detail::FieldsToSixByte(detail::TextToFields(state.AText));
-  state.B = detail::FieldsToSixByte(detail::TextToFields(state.BText));
-  state.C = detail::FieldsToSixByte(detail::TextToFields(state.CText));
+  state.A = TextToSixByte(state.AText);
+  state.B = TextToSixByte(state.BText);
+  state.C = TextToSixByte(state.CText);
 
-  // Only a fault of this command may end it, never a flag left pending by other code.
-  // (Clearing flags stalls the unit, so it is done only when there is one to clear.)
-  if (ReadStatusWord() & kFaultFlags) ClearFloatFlags();
   const Extended A = SixByteToExtended(state.A);
   const Extended B = SixByteToExtended(state.B);
   const Extended C = SixByteToExtended(state.C);
 
   // X1 with +√d. X2 repeats the same operations on the same stored values, so its n, r and
-  // v are bit for bit those of X1 and are taken from there.
-  //
-  // The status is tested once before each store rather than after every operation: the
-  // flags are sticky, nothing is stored in between, and with finite six-byte operands the
-  // only faults are the square root of a negative d and the division, whose NaN from an
-  // earlier fault raises nothing further. So the test names the first fault, as one after
-  // each operation would, and nothing computed after it is stored.
-  const Extended n = x87::Subtract(kZero, B);
-  const Extended s = x87::Multiply(B, B);
-  const Extended q = x87::Multiply(x87::Multiply(A, kFour), C);
-  const Extended r = x87::SquareRoot(x87::Subtract(s, q));
-  const Extended u1 = x87::Add(r, n);
-  const Extended v = x87::Multiply(A, kTwo);
-  const Extended x1 = x87::Divide(u1, v);
-  RaiseFaultFromStatus(x87::StoreStatusWord());
+  // v are bit for bit those of X1 and are taken from there. Each operation's flags are
+  // tested as it returns, so the first fault ends the command and nothing after it is stored.
+  const Extended n = SubtractExtended(kZero, B);
+  const Extended s = MultiplyExtended(B, B);
+  const Extended q = MultiplyExtended(MultiplyExtended(A, kFour), C);
+  const Extended r = SquareRootExtended(SubtractExtended(s, q));
+  const Extended u1 = AddExtended(r, n);
+  const Extended v = MultiplyExtended(A, kTwo);
+  const Extended x1 = DivideExtended(u1, v);
   state.X1 = ExtendedToSixByte(x1);
 
-  const Extended u2 = x87::Subtract(n, r);
-  const Extended x2 = x87::Divide(u2, v);
-  RaiseFaultFromStatus(x87::StoreStatusWord());
+  const Extended u2 = SubtractExtended(n, r);
+  const Extended x2 = DivideExtended(u2, v);
   state.X2 = ExtendedToSixByte(x2);
 
   // A root whose sum cancelled is taken from the product of the roots, C / A, instead:
   // the formula alone would show 0 for 1, 2^40, 1, which is no root at all.
-  if (x2 != 0 && HasCancelled(u1, n)) {
+  if (!IsZero(x2) && HasCancelled(u1, n)) {
     state.X1 = ExtendedToSixByte(DivideExtended(C, MultiplyExtended(A, x2)));
-  } else if (x1 != 0 && HasCancelled(u2, n)) {
+  } else if (!IsZero(x1) && HasCancelled(u2, n)) {
     state.X2 = ExtendedToSixByte(DivideExtended(C, MultiplyExtended(A, x1)));
   }
 
-  // Written into the texts' own storage, which a run of solves keeps reusing.
-  char text[detail::kMaxNumberText];
-  state.X1Text.assign(text, detail::WriteNumberText(detail::SixByteToFields(state.X1), text));
-  state.X2Text.assign(text, detail::WriteNumberText(detail::SixByteToFields(state.X2), text));
+  SixByteToText(state.X1, state.X1Text);
+  SixByteToText(state.X2, state.X2Text);
 }
 
 }  // namespace velmora

@@ -47,8 +47,7 @@ class Recorder : public StartupObserver {
 
   void ApplicationCreated() override {
     log << "application";
-    floatEnvironmentReady = (velmora::ReadControlWord() & 0x1F3F) ==
-                            (velmora::kEnvironmentControlWord & 0x1F3F);
+    floatEnvironmentReady = velmora::FloatEnvironmentEstablished();
     decimalMarkRead = velmora::DecimalMark != U'#';
     if (scenario_ == "failure") boxWatcher = std::make_unique<velmora::testing::MessageBoxWatcher>();
     // Whatever happens, this run ends.
@@ -122,7 +121,6 @@ int main(int argc, char** argv) {
   velmora::framework::SetStartupObserver(&recorder);
 
   // Left so that only the program's own set-up steps can put them right.
-  velmora::LoadControlWord(0x0F7F);
   velmora::DecimalMark = U'#';
 
   int programArgc = 1;

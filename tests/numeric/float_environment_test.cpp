@@ -2,100 +2,116 @@
 
 #include <gtest/gtest.h>
 
-#include <cfloat>
 #include <functional>
 #include <type_traits>
 
 #include "numeric/errors.h"
+#include "numeric/single_real.h"
 #include "support/extended_hex.h"
 
 namespace velmora {
 namespace {
 
 using testing::ExtendedHex;
+using testing::Integer;
 using testing::Scaled;
-
-constexpr std::uint16_t kControlMask = 0x1F3F;  // bit 6 is reserved and reads as 1
-constexpr std::uint16_t kFlagMask = 0x003F;
 
 class FloatEnvironment : public ::testing::Test {
  protected:
   void SetUp() override { InitFloatEnvironment(); }
-  void TearDown() override { InitFloatEnvironment(); }
 };
 
-TEST_F(FloatEnvironment, IsExtendedPrecisionRoundToNearestWithEveryFlagClear) {
-  EXPECT_EQ(ReadControlWord() & kControlMask, kEnvironmentControlWord & kControlMask);
-  EXPECT_EQ(ReadStatusWord() & kFlagMask, 0);
-  // 64-bit precision: 1 + 2^-63 is representable; ties go to even.
-  EXPECT_EQ(ExtendedHex(AddExtended(1.0L, Scaled(1, -63))), "3FFF8000000000000001");
-  EXPECT_EQ(ExtendedHex(AddExtended(1.0L, Scaled(1, -64))), "3FFF8000000000000000");
+// What the environment computes in: 64-bit precision, ties to even.
+void ExpectExtendedPrecisionRoundToNearest() {
+  EXPECT_EQ(ExtendedHex(AddExtended(Integer(1), Scaled(1, -63))), "3FFF8000000000000001");
+  EXPECT_EQ(ExtendedHex(AddExtended(Integer(1), Scaled(1, -64))), "3FFF8000000000000000");
   EXPECT_EQ(ExtendedHex(AddExtended(Scaled(0x8000000000000001ull, -63), Scaled(1, -64))), "3FFF8000000000000002");
 }
 
-TEST_F(FloatEnvironment, OperationsGiveTheirIeeeResults) {
-  EXPECT_EQ(ExtendedHex(SubtractExtended(0.0L, 3.0L)), "C000C000000000000000");
-  EXPECT_EQ(ExtendedHex(SubtractExtended(5.0L, 3.0L)), "40008000000000000000");
-  EXPECT_EQ(ExtendedHex(MultiplyExtended(3.0L, 7.0L)), "4003A800000000000000");
-  EXPECT_EQ(ExtendedHex(DivideExtended(1.0L, 4.0L)), "3FFD8000000000000000");
-  EXPECT_EQ(ExtendedHex(DivideExtended(1.0L, 3.0L)), "3FFDAAAAAAAAAAAAAAAB");
-  EXPECT_EQ(ExtendedHex(SquareRootExtended(2.0L)), "3FFFB504F333F9DE6484");
-  EXPECT_EQ(ExtendedHex(SquareRootExtended(16.0L)), "40018000000000000000");
+TEST_F(FloatEnvironment, IsExtendedPrecisionRoundToNearest) {
+  EXPECT_TRUE(FloatEnvironmentEstablished());
+  ExpectExtendedPrecisionRoundToNearest();
 }
 
-struct FaultCase {
-  const char* name;
-  std::function<Extended()> operation;
-  const char* message;
-};
+TEST_F(FloatEnvironment, OperationsGiveTheirIeeeResults) {
+  EXPECT_EQ(ExtendedHex(SubtractExtended(Integer(0), Integer(3))), "C000C000000000000000");
+  EXPECT_EQ(ExtendedHex(SubtractExtended(Integer(5), Integer(3))), "40008000000000000000");
+  EXPECT_EQ(ExtendedHex(MultiplyExtended(Integer(3), Integer(7))), "4003A800000000000000");
+  EXPECT_EQ(ExtendedHex(DivideExtended(Integer(1), Integer(4))), "3FFD8000000000000000");
+  EXPECT_EQ(ExtendedHex(DivideExtended(Integer(1), Integer(3))), "3FFDAAAAAAAAAAAAAAAB");
+  EXPECT_EQ(ExtendedHex(SquareRootExtended(Integer(2))), "3FFFB504F333F9DE6484");
+  EXPECT_EQ(ExtendedHex(SquareRootExtended(Integer(16))), "40018000000000000000");
+}
 
 template <typename Error>
 void ExpectFault(const std::function<Extended()>& operation, const char* message) {
-  Extended destination = 42.0L;
+  Extended destination = Integer(42);
   try {
     destination = operation();
     ADD_FAILURE() << "no fault; result " << ExtendedHex(destination);
   } catch (const Error& error) {
     EXPECT_STREQ(error.what(), message);
   }
-  EXPECT_EQ(destination, 42.0L) << "the faulting result was stored";
-  // The fault leaves the environment as it was set up, with no flag pending.
-  EXPECT_EQ(ReadControlWord() & kControlMask, kEnvironmentControlWord & kControlMask);
-  EXPECT_EQ(ReadStatusWord() & kFlagMask, 0);
+  EXPECT_EQ(ExtendedHex(destination), ExtendedHex(Integer(42))) << "the faulting result was stored";
+  // The fault leaves the environment as it was set up.
+  ExpectExtendedPrecisionRoundToNearest();
 }
 
 TEST_F(FloatEnvironment, FaultsEndTheCalculationWithTheirErrorAndRepeat) {
-  const Extended huge = LDBL_MAX;
+  const Extended huge = testing::kLargestExtended;
+  const Extended inf = testing::kInfinity;
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
-    ExpectFault<EInvalidOp>([] { return SquareRootExtended(-4.0L); }, "Invalid floating point operation");
-    ExpectFault<EInvalidOp>([] { return DivideExtended(0.0L, 0.0L); }, "Invalid floating point operation");
-    ExpectFault<EInvalidOp>([] { return SubtractExtended(__builtin_infl(), __builtin_infl()); },
-                            "Invalid floating point operation");
-    ExpectFault<EZeroDivide>([] { return DivideExtended(1.0L, 0.0L); }, "Floating point division by zero");
-    ExpectFault<EZeroDivide>([] { return DivideExtended(-2.0L, 0.0L); }, "Floating point division by zero");
-    ExpectFault<EOverflow>([huge] { return MultiplyExtended(huge, 2.0L); }, "Floating point overflow");
+    ExpectFault<EInvalidOp>([] { return SquareRootExtended(Integer(-4)); }, "Invalid floating point operation");
+    ExpectFault<EInvalidOp>([] { return DivideExtended(Integer(0), Integer(0)); }, "Invalid floating point operation");
+    ExpectFault<EInvalidOp>([inf] { return SubtractExtended(inf, inf); }, "Invalid floating point operation");
+    ExpectFault<EZeroDivide>([] { return DivideExtended(Integer(1), Integer(0)); }, "Floating point division by zero");
+    ExpectFault<EZeroDivide>([] { return DivideExtended(Integer(-2), Integer(0)); }, "Floating point division by zero");
+    ExpectFault<EOverflow>([huge] { return MultiplyExtended(huge, Integer(2)); }, "Floating point overflow");
     ExpectFault<EOverflow>([huge] { return AddExtended(huge, huge); }, "Floating point overflow");
-    ExpectFault<EOverflow>([huge] { return DivideExtended(huge, 0.5L); }, "Floating point overflow");
+    ExpectFault<EOverflow>([huge] { return DivideExtended(huge, Scaled(1, -1)); }, "Floating point overflow");
     // The next ordinary calculation after a fault is exact.
-    EXPECT_EQ(ExtendedHex(DivideExtended(1.0L, 3.0L)), "3FFDAAAAAAAAAAAAAAAB");
+    EXPECT_EQ(ExtendedHex(DivideExtended(Integer(1), Integer(3))), "3FFDAAAAAAAAAAAAAAAB");
   }
 }
 
 TEST_F(FloatEnvironment, AFaultWhoseResultIsUnusedStillEndsTheCalculation) {
-  EXPECT_THROW(DivideExtended(1.0L, 0.0L), EZeroDivide);
-  EXPECT_THROW(SquareRootExtended(-1.0L), EInvalidOp);
+  EXPECT_THROW(DivideExtended(Integer(1), Integer(0)), EZeroDivide);
+  EXPECT_THROW(SquareRootExtended(Integer(-1)), EInvalidOp);
 }
 
 TEST_F(FloatEnvironment, UnderflowDenormalsAndInexactResultsAreNoFaults) {
   const Extended tiny = Scaled(1, -16000);
   EXPECT_EQ(ExtendedHex(MultiplyExtended(tiny, tiny)), "00000000000000000000");
-  EXPECT_EQ(ExtendedHex(DivideExtended(Scaled(1, -16382), 4.0L)), "00002000000000000000");  // a denormal
-  EXPECT_EQ(ExtendedHex(MultiplyExtended(Scaled(1, -16400), 2.0L)), ExtendedHex(Scaled(1, -16399)));
-  EXPECT_NO_THROW(DivideExtended(2.0L, 3.0L));
+  EXPECT_EQ(ExtendedHex(DivideExtended(Scaled(1, -16382), Integer(4))), "00002000000000000000");  // a denormal
+  EXPECT_EQ(ExtendedHex(MultiplyExtended(Scaled(1, -16400), Integer(2))), ExtendedHex(Scaled(1, -16399)));
+  EXPECT_NO_THROW(DivideExtended(Integer(2), Integer(3)));
 }
 
-TEST_F(FloatEnvironment, FaultHandlerRaisesByCodeAndResetsTheUnit) {
+TEST_F(FloatEnvironment, RaisingFromFlagsNamesTheFaultOfHighestPriority) {
+  struct FlagsCase {
+    FloatFlags flags;
+    const char* message;
+  };
+  const FlagsCase cases[] = {
+      {kFlagInvalid | kFlagZeroDivide | kFlagOverflow, "Invalid floating point operation"},
+      {kFlagZeroDivide | kFlagOverflow | kFlagPrecision, "Floating point division by zero"},
+      {kFlagOverflow | kFlagPrecision, "Floating point overflow"},
+  };
+  for (const auto& t : cases) {
+    try {
+      RaiseFaultFromFlags(t.flags);
+      ADD_FAILURE() << "no fault for flags " << static_cast<int>(t.flags);
+    } catch (const EMathError& error) {
+      EXPECT_STREQ(error.what(), t.message);
+    }
+  }
+  // Underflow, a denormal operand and an inexact result are no faults.
+  EXPECT_NO_THROW(RaiseFaultFromFlags(kFlagUnderflow | kFlagDenormal | kFlagPrecision));
+  EXPECT_NO_THROW(RaiseFaultFromFlags(0));
+}
+
+TEST_F(FloatEnvironment, FaultHandlerRaisesByCode) {
   struct CodeCase {
     std::uint8_t code;
     const char* message;
@@ -109,13 +125,12 @@ TEST_F(FloatEnvironment, FaultHandlerRaisesByCodeAndResetsTheUnit) {
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(static_cast<int>(t.code));
-    LoadControlWord(0x0F7F);  // round toward zero, a setting the fault must not leave behind
     try {
       FloatFaultHandler(t.code);
     } catch (const EMathError& error) {
       EXPECT_STREQ(error.what(), t.message);
     }
-    EXPECT_EQ(ReadControlWord() & kControlMask, kEnvironmentControlWord & kControlMask);
+    ExpectExtendedPrecisionRoundToNearest();
   }
   EXPECT_THROW(FloatFaultHandler(kFaultZeroDivide), EZeroDivide);
   EXPECT_THROW(FloatFaultHandler(kFaultOverflow), EOverflow);
@@ -134,6 +149,21 @@ TEST(ErrorClasses, DeriveAsTheProgramCatchesThem) {
   static_assert(!std::is_base_of_v<EMathError, EConvertError>);
   const EOverflow error("Floating point overflow");
   EXPECT_STREQ(error.what(), "Floating point overflow");  // exactly the message, nothing added
+}
+
+TEST(SingleConstants, WidenExactlyOnTheirBits) {
+  struct WideningCase {
+    float value;
+    const char* hex;
+  };
+  const WideningCase cases[] = {
+      {0.0f, "00000000000000000000"},  {-0.0f, "80000000000000000000"},
+      {2.0f, "40008000000000000000"},  {4.0f, "40018000000000000000"},
+      {-1.5f, "BFFFC000000000000000"}, {0.1f, "3FFBCCCCCD0000000000"},
+      {1e-45f, "3F6A8000000000000000"},  // the smallest denormal single, 2^-149
+  };
+  for (const auto& t : cases) EXPECT_EQ(ExtendedHex(SingleToExtended(t.value)), t.hex) << t.value;
+  static_assert(SingleToExtended(4.0f).SignExponent == 0x4001);
 }
 
 }  // namespace

@@ -6,11 +6,15 @@
 #include <string>
 
 #include "numeric/numeric.h"
+#include "support/caller_float_state.h"
 #include "support/extended_hex.h"
 
 namespace velmora {
 namespace {
 
+using testing::ExtendedFromHex;
+using testing::Integer;
+using testing::Negated;
 using testing::Scaled;
 
 class NumberToTextTest : public ::testing::Test {
@@ -27,14 +31,14 @@ struct TextCase {
 
 TEST_F(NumberToTextTest, SixByteValuesInTheGeneralLayout) {
   const TextCase cases[] = {
-      {0.0L, "0", ""},
-      {-0.0L, "0", "a negative zero shows as 0"},
-      {2.0L, "2", ""},
-      {0.5L, "0.5", ""},
-      {-1.25L, "-1.25", ""},
-      {1000.0L, "1000", "the scaled value is exactly 10^18 and is corrected"},
-      {1e14L, "100000000000000", ""},
-      {1e15L, "1E15", "15 digits before the mark is scientific"},
+      {Integer(0), "0", ""},
+      {Negated(Integer(0)), "0", "a negative zero shows as 0"},
+      {Integer(2), "2", ""},
+      {Scaled(1, -1), "0.5", ""},
+      {Negated(Scaled(5, -2)), "-1.25", ""},
+      {Integer(1000), "1000", "the scaled value is exactly 10^18 and is corrected"},
+      {Integer(100000000000000), "100000000000000", ""},
+      {Integer(1000000000000000), "1E15", "15 digits before the mark is scientific"},
       {Scaled(1, 49), "562949953421312", ""},
       {Scaled(1, 50), "1.12589990684262E15", "16th digit 4"},
       {Scaled(1, -13), "0.0001220703125", ""},
@@ -50,7 +54,7 @@ TEST_F(NumberToTextTest, SixByteValuesInTheGeneralLayout) {
       {Scaled(941900550936, 17), "1.23456789012283E17", ""},
       {Scaled(1, -128), "2.93873587705572E-39", "smallest six-byte value"},
       {Scaled((1ull << 40) - 1, 87), "1.70141183460314E38", "largest six-byte value"},
-      {-Scaled((1ull << 40) - 1, 87), "-1.70141183460314E38", ""},
+      {Negated(Scaled((1ull << 40) - 1, 87)), "-1.70141183460314E38", ""},
       // The two cases where the fixed method differs from exact rounding.
       {Scaled(669129568398, -49), "0.00118861288526873", "exact rounding would end in 872"},
       {Scaled(595136294530, 76), "4.49672270404434E34", "exact rounding would end in 433"},
@@ -70,10 +74,10 @@ TEST_F(NumberToTextTest, TheDigitMethodStepByStep) {
     const char* digits;
   };
   const FormCase cases[] = {
-      {0.0L, 0, false, ""},
-      {-0.0L, 0, false, ""},
-      {1000.0L, 4, false, "1"},  // first guess 3, scaled value 10^18, corrected to 4
-      {-0.375L, 0, true, "375"},
+      {Integer(0), 0, false, ""},
+      {Negated(Integer(0)), 0, false, ""},
+      {Integer(1000), 4, false, "1"},  // first guess 3, scaled value 10^18, corrected to 4
+      {Negated(Scaled(3, -3)), 0, true, "375"},
       // First guess one too small; the corrected value 118861288526872499.5 rounds to
       // ...500, and the 16th digit 5 then rounds up half up.
       {Scaled(669129568398, -49), -2, false, "118861288526873"},
@@ -116,28 +120,50 @@ TEST_F(NumberToTextTest, LayoutOfDigitsAndExponent) {
 
 TEST_F(NumberToTextTest, WritesTheDecimalMark) {
   DecimalMark = U',';
-  EXPECT_EQ(NumberToText(0.5L), "0,5");
+  EXPECT_EQ(NumberToText(Scaled(1, -1)), "0,5");
   EXPECT_EQ(NumberToText(Scaled(691752902764, -62)), "1,49999999999977E-7");
   DecimalMark = U'٫';
-  EXPECT_EQ(NumberToText(-1.25L), "-1٫25");
+  EXPECT_EQ(NumberToText(Negated(Scaled(5, -2))), "-1٫25");
 }
 
-TEST_F(NumberToTextTest, KeepsTheCallersControlWordAndFlags) {
-  LoadControlWord(0x0C7F);  // round toward zero, which the method must not use
-  DivideExtended(1.0L, 3.0L);
-  const std::uint16_t flags = ReadStatusWord() & 0x3F;
-  EXPECT_EQ(NumberToText(Scaled(777472127994, -39)), "1.41421356237333");
-  EXPECT_EQ(ReadControlWord() & 0x1F3F, 0x0C7F & 0x1F3F);
-  EXPECT_EQ(ReadStatusWord() & 0x3F, flags);
+#ifdef VELMORA_TEST_CALLER_FLOAT_STATE
+TEST_F(NumberToTextTest, NeitherUsesNorChangesTheCallersFloatingPointState) {
+  testing::LoadCallerState(0x0C7F, 0x20, 0x7F80);  // round toward zero, inexact raised; SSE toward zero
+  const std::uint16_t flags = testing::X87Flags();
+  const std::string text = NumberToText(Scaled(777472127994, -39));
+  const std::uint16_t control = testing::X87Control();
+  const std::uint16_t flagsAfter = testing::X87Flags();
+  const std::uint32_t mxcsr = testing::Mxcsr();
+  testing::ResetCallerState();
+  EXPECT_EQ(text, "1.41421356237333");
+  EXPECT_EQ(control, 0x0C7F & testing::kX87ControlMask);
+  EXPECT_EQ(flagsAfter, flags);
+  EXPECT_EQ(mxcsr, 0x7F80u);
 }
+#endif
 
 TEST_F(NumberToTextTest, ValuesNoSixByteRealHoldsStillGiveAText) {
-  EXPECT_EQ(NumberToText(__builtin_infl()), "INF");
-  EXPECT_EQ(NumberToText(-__builtin_infl()), "-INF");
-  EXPECT_EQ(NumberToText(__builtin_nanl("")), "NAN");
+  EXPECT_EQ(NumberToText(testing::kInfinity), "INF");
+  EXPECT_EQ(NumberToText(Negated(testing::kInfinity)), "-INF");
+  EXPECT_EQ(NumberToText(testing::kQuietNaN), "NAN");
   EXPECT_EQ(NumberToText(Scaled(1, -16445)), "0");  // a denormal
-  EXPECT_EQ(NumberToText(1e4000L).substr(0, 6), "1E4000");
-  EXPECT_EQ(NumberToText(1e-4000L).substr(0, 7), "1E-4000");
+  EXPECT_EQ(NumberToText(ExtendedFromHex("73E6D1BA8323FE558C61")).substr(0, 6), "1E4000");   // nearest to 10^4000
+  EXPECT_EQ(NumberToText(ExtendedFromHex("0C179C3D73864F3805C0")).substr(0, 7), "1E-4000");  // nearest to 10^-4000
+}
+
+TEST_F(NumberToTextTest, WritingToABufferGivesTheSameText) {
+  const Extended values[] = {Integer(0), Scaled(777472127994, -39), Negated(Scaled((1ull << 40) - 1, 87)),
+                             Scaled(1, -14), testing::kQuietNaN};
+  for (Extended v : values) {
+    char buffer[kNumberTextCapacity];
+    EXPECT_EQ(std::string(buffer, WriteNumberText(v, buffer)), NumberToText(v));
+  }
+  // A six-byte real written into a text's own storage.
+  std::string text = "an earlier, longer text that the next one replaces";
+  SixByteToText(ExtendedToSixByte(Scaled(777472127994, -39)), text);
+  EXPECT_EQ(text, "1.41421356237333");
+  SixByteToText(SixByteReal{}, text);
+  EXPECT_EQ(text, "0");
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 namespace velmora {
 namespace {
 
+using testing::ExtendedFromHex;
 using testing::ExtendedHex;
+using testing::Integer;
+using testing::Negated;
 using testing::Scaled;
 using testing::SixByteFromHex;
 using testing::SixByteHex;
@@ -22,16 +25,16 @@ struct EncodingCase {
 // Values that are six-byte reals: they are stored exactly and read back as themselves.
 TEST(SixByteReal, EncodesExactValuesInItsByteOrder) {
   const EncodingCase cases[] = {
-      {1.0L, "810000000000", ""},
-      {-1.0L, "810000000080", "sign in bit 7 of byte 5"},
-      {0.5L, "800000000000", ""},
-      {2.0L, "820000000000", ""},
-      {3.0L, "820000000040", "fraction's top bit is bit 6 of byte 5"},
-      {10.0L, "840000000020", ""},
-      {100.0L, "870000000048", ""},
+      {Integer(1), "810000000000", ""},
+      {Integer(-1), "810000000080", "sign in bit 7 of byte 5"},
+      {Scaled(1, -1), "800000000000", ""},
+      {Integer(2), "820000000000", ""},
+      {Integer(3), "820000000040", "fraction's top bit is bit 6 of byte 5"},
+      {Integer(10), "840000000020", ""},
+      {Integer(100), "870000000048", ""},
       {Scaled(1, -128), "010000000000", "smallest positive value"},
       {Scaled((1ull << 40) - 1, 87), "FFFFFFFFFF7F", "largest value, (2 - 2^-39) x 2^126"},
-      {-Scaled((1ull << 40) - 1, 87), "FFFFFFFFFFFF", "its negative"},
+      {Negated(Scaled((1ull << 40) - 1, 87)), "FFFFFFFFFFFF", "its negative"},
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.bytes);
@@ -43,16 +46,16 @@ TEST(SixByteReal, EncodesExactValuesInItsByteOrder) {
 TEST(SixByteReal, NarrowingRoundsTiesAwayFromZeroOnTheBitsAlone) {
   const EncodingCase cases[] = {
       {Scaled((1ull << 40) + 1, -40), "810100000000", "1 + 2^-40, a tie, goes up"},
-      {-Scaled((1ull << 40) + 1, -40), "810100000080", "and its negative goes away from zero too"},
+      {Negated(Scaled((1ull << 40) + 1, -40)), "810100000080", "and its negative goes away from zero too"},
       {Scaled((1ull << 41) - 1, -40), "820000000000", "2 - 2^-40 carries into the exponent"},
-      {0.1L, "7DCDCCCCCC4C", "the extended value nearest to 0.1"},
-      {Scaled(1, -128) * (1 - Scaled(1, -64)), "000000000000", "largest extended below 2^-128 gives zero"},
+      {ExtendedFromHex("3FFBCCCCCCCCCCCCCCCD"), "7DCDCCCCCC4C", "the extended value nearest to 0.1"},
+      {ExtendedFromHex("3F7EFFFFFFFFFFFFFFFF"), "000000000000", "largest extended below 2^-128 gives zero"},
       {Scaled(1, -129), "000000000000", "below the range: zero, no error"},
-      {-Scaled(1, -130), "000000000000", "a negative tiny value gives +0"},
-      {-0.0L, "000000000000", "there is no negative zero"},
+      {Negated(Scaled(1, -130)), "000000000000", "a negative tiny value gives +0"},
+      {Negated(Integer(0)), "000000000000", "there is no negative zero"},
       {Scaled(1, -16445), "000000000000", "an extended denormal"},
-      {1.7014118346035e38L, "FFFFFFFFFF7F", "just below 2^127 - 2^86 rounds down to the largest"},
-      {1.0L / 3, "7FABAAAAAA2A", ""},
+      {ExtendedFromHex("407DFFFFFFFFFF3ABF66"), "FFFFFFFFFF7F", "just below 2^127 - 2^86 rounds down to the largest"},
+      {ExtendedFromHex("3FFDAAAAAAAAAAAAAAAB"), "7FABAAAAAA2A", "the extended value nearest to 1/3"},
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.why);
@@ -64,10 +67,10 @@ TEST(SixByteReal, NarrowingOverflowsFrom2To127Minus2To86) {
   const Extended tooLarge[] = {
       Scaled((1ull << 41) - 1, 86),  // 2^127 - 2^86
       Scaled(1, 127),
-      1e39L,
-      -1e39L,
-      __builtin_infl(),
-      __builtin_nanl(""),
+      ExtendedFromHex("4080BC143FA4E250EB31"),  // nearest to 10^39
+      ExtendedFromHex("C080BC143FA4E250EB31"),
+      testing::kInfinity,
+      testing::kQuietNaN,
   };
   for (Extended v : tooLarge) {
     SCOPED_TRACE(ExtendedHex(v));

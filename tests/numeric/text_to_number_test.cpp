@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "numeric/numeric.h"
+#include "support/caller_float_state.h"
 #include "support/extended_hex.h"
 
 namespace velmora {
 namespace {
 
 using testing::ExtendedHex;
+using testing::Integer;
 
 const std::string kSuffix = "' is not a valid floating point value";
 
@@ -135,66 +138,86 @@ TEST_F(TextToNumberTest, IllFormedUtf8NeverCrashesNorMakesAnIllFormedMessage) {
 }
 
 TEST_F(TextToNumberTest, ScanNumberLeavesTheValueUnwrittenOnFailure) {
-  Extended value = 7.0L;
+  Extended value = Integer(7);
   EXPECT_FALSE(ScanNumber(U"1x", value));
   EXPECT_FALSE(ScanNumber("1e5000", value));
-  EXPECT_EQ(value, 7.0L);
+  EXPECT_EQ(ExtendedHex(value), ExtendedHex(Integer(7)));
   EXPECT_TRUE(ScanNumber(U" +25 ", value));
-  EXPECT_EQ(value, 25.0L);
+  EXPECT_EQ(ExtendedHex(value), ExtendedHex(Integer(25)));
   EXPECT_TRUE(ScanNumber("-.5e1", value));
-  EXPECT_EQ(value, -5.0L);
+  EXPECT_EQ(ExtendedHex(value), ExtendedHex(Integer(-5)));
 }
 
 TEST_F(TextToNumberTest, ScalePowerOfTenFollowsItsFixedOrder) {
-  EXPECT_EQ(ExtendedHex(ScalePowerOfTen(1.0L, 33)), "406CC5371912364CE306");
-  EXPECT_EQ(ExtendedHex(ScalePowerOfTen(1.0L, 32)), "40699DC5ADA82B70B59E");
-  EXPECT_EQ(ExtendedHex(ScalePowerOfTen(3.0L, 0)), "4000C000000000000000");
-  EXPECT_EQ(ExtendedHex(ScalePowerOfTen(1500.0L, -3)), "3FFFC000000000000000");
-  EXPECT_EQ(ExtendedHex(ScalePowerOfTen(1.0L, 4932)), "7FFED72CB2A95C7EF6CD");
+  EXPECT_EQ(ExtendedHex(ScalePowerOfTen(Integer(1), 33)), "406CC5371912364CE306");
+  EXPECT_EQ(ExtendedHex(ScalePowerOfTen(Integer(1), 32)), "40699DC5ADA82B70B59E");
+  EXPECT_EQ(ExtendedHex(ScalePowerOfTen(Integer(3), 0)), "4000C000000000000000");
+  EXPECT_EQ(ExtendedHex(ScalePowerOfTen(Integer(1500), -3)), "3FFFC000000000000000");
+  EXPECT_EQ(ExtendedHex(ScalePowerOfTen(Integer(1), 4932)), "7FFED72CB2A95C7EF6CD");
+  // Beyond the range the scaling overflows to infinity and says so in its flags.
+  FloatFlags flags = 0;
+  EXPECT_EQ(ExtendedHex(ScalePowerOfTen(Integer(1), 4933, flags)), "7FFF8000000000000000");
+  EXPECT_NE(flags & kFlagOverflow, 0);
 }
 
-// The conversions run under settings of their own whatever the caller's, and put the
-// caller's control word and flags back exactly, on success and on failure.
-TEST_F(TextToNumberTest, TheCallersControlWordAndFlagsAreKept) {
+#ifdef VELMORA_TEST_CALLER_FLOAT_STATE
+// The tabled powers are the values the unit reads from their hexadecimal literals.
+TEST_F(TextToNumberTest, LargePowersAreTheUnitsReadingOfTheirLiterals) {
+  const long double literals[] = {0xBEBC200000000000p-37L,   0x8E1BC9BF04000000p-10L,  0x9DC5ADA82B70B59Ep43L,
+                                  0xC2781F49FFCFA6D5p149L,   0x93BA47C980E98CE0p362L,  0xAA7EEBFB9DF9DE8Ep787L,
+                                  0xE319A0AEA60E91C7p1637L,  0xC976758681750C17p3338L, 0x9E8B3B5DC53D5DE5p6740L,
+                                  0xC46052028A20979Bp13543L};
+  for (std::size_t k = 0; k < LargePowersOfTen.size(); ++k) {
+    Extended expected;
+    std::memcpy(&expected.Significand, &literals[k], 8);
+    std::memcpy(&expected.SignExponent, reinterpret_cast<const char*>(&literals[k]) + 8, 2);
+    EXPECT_EQ(ExtendedHex(LargePowersOfTen[k]), ExtendedHex(expected)) << "entry " << k;
+  }
+}
+#endif
+
+#ifdef VELMORA_TEST_CALLER_FLOAT_STATE
+// Whatever the processor's floating-point state, the conversion gives the same outcome and
+// leaves that state exactly as it was, on success and on failure.
+TEST_F(TextToNumberTest, TheCallersFloatingPointStateNeitherMattersNorChanges) {
   struct CallerState {
     std::uint16_t control;
+    std::uint32_t mxcsr;
     const char* why;
   };
   const CallerState states[] = {
-      {0x037F, "the program's environment"},
-      {0x0F7F, "round toward zero"},
-      {0x027F, "53-bit precision, round to nearest"},
-      {0x087F, "round up"},
-      {0x0C72, "24-bit precision, round to nearest, three exceptions unmasked"},
+      {0x037F, 0x1F80, "the state a process starts with"},
+      {0x0F7F, 0x7F80, "round toward zero, and in SSE too"},
+      {0x027F, 0x1F80, "53-bit precision, round to nearest"},
+      {0x087F, 0x5F80, "round up, and in SSE too"},
+      {0x0C72, 0x9FC0, "24-bit precision, three exceptions unmasked; SSE flushing to zero"},
   };
-  const std::string texts[] = {"0.1", "1e4000", "x", "1e4933", "123456789012345678901234567"};
+  const std::string texts[] = {"0.1", "1e4000", "x", "1e4933", "123456789012345678901234567", "1e-4940"};
   for (const auto& s : states) {
     for (int flags = 0; flags < 3; ++flags) {
       // A pending invalid flag under an unmasked invalid exception would trap the test itself.
       if (flags == 2 && (s.control & 0x0001) == 0) continue;
       for (const auto& text : texts) {
         SCOPED_TRACE(std::string(s.why) + ", flags case " + std::to_string(flags) + ", '" + text + "'");
-        InitFloatEnvironment();
+        testing::ResetCallerState();
         const std::string expected = ConvertErrorOf(text);
-        if (flags == 1) DivideExtended(1.0L, 3.0L);  // leaves the inexact flag
-        if (flags == 2) {
-          volatile Extended zero = 0.0L;
-          volatile Extended nan = zero / zero;  // leaves the invalid flag
-          (void)nan;
-        }
-        const std::uint16_t flagsBefore = ReadStatusWord() & 0x3F;
-        LoadControlWord(s.control);
+        const std::uint16_t raised = flags == 1 ? 0x20 : flags == 2 ? 0x01 : 0;  // inexact, invalid
+        testing::LoadCallerState(s.control, raised, s.mxcsr);
+        const std::uint16_t flagsBefore = testing::X87Flags();
         const std::string result = ConvertErrorOf(text);
-        const std::uint16_t controlAfter = ReadControlWord();
-        const std::uint16_t flagsAfter = ReadStatusWord() & 0x3F;
-        InitFloatEnvironment();
+        const std::uint16_t controlAfter = testing::X87Control();
+        const std::uint16_t flagsAfter = testing::X87Flags();
+        const std::uint32_t mxcsrAfter = testing::Mxcsr();
+        testing::ResetCallerState();
         EXPECT_EQ(result, expected);
-        EXPECT_EQ(controlAfter & 0x1F3F, s.control & 0x1F3F);
+        EXPECT_EQ(controlAfter, s.control & testing::kX87ControlMask);
         EXPECT_EQ(flagsAfter, flagsBefore);
+        EXPECT_EQ(mxcsrAfter, s.mxcsr);
       }
     }
   }
 }
+#endif
 
 }  // namespace
 }  // namespace velmora

@@ -1,7 +1,8 @@
 // Every fault of the solve command, a thousand times each in a shuffled order, in one
 // process and one solver state, with an ordinary solve after each. A fault must leave
 // nothing behind: every ordinary solve gives bit for bit what it gives in a fresh state,
-// the unit is back in the program's environment, and the shown roots stay as they were.
+// the environment is the program's, the processor's floating-point state is untouched, and
+// the shown roots stay as they were.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 
 #include "numeric/numeric.h"
 #include "solver/solve.h"
+#include "support/caller_float_state.h"
 
 namespace velmora {
 namespace {
@@ -90,8 +92,12 @@ std::uint32_t Seed() {
 }
 
 void ExpectEnvironmentIntact(const char* after) {
-  EXPECT_EQ(ReadControlWord() & 0x1F3F, kEnvironmentControlWord & 0x1F3F) << "control word after " << after;
-  EXPECT_EQ(ReadStatusWord() & kFaultFlags, 0) << "fault flags pending after " << after;
+  EXPECT_TRUE(FloatEnvironmentEstablished()) << "environment after " << after;
+#ifdef VELMORA_TEST_CALLER_FLOAT_STATE
+  // The arithmetic is the program's own: the unit keeps the state the process started with.
+  EXPECT_EQ(testing::X87Control(), 0x037F & testing::kX87ControlMask) << "x87 control word after " << after;
+  EXPECT_EQ(testing::X87Flags(), 0) << "x87 flags raised after " << after;
+#endif
 }
 
 TEST(FaultRecovery, EveryFaultAThousandTimesLeavesOrdinarySolvesExact) {

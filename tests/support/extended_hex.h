@@ -3,6 +3,8 @@
 // digits, byte 0 first.
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -44,7 +46,26 @@ inline std::string SixByteHex(SixByteReal value) {
   return out;
 }
 
-// m × 2^q, exactly (m below 2^64).
-inline Extended Scaled(unsigned long long m, int q) { return __builtin_ldexpl(static_cast<Extended>(m), q); }
+// m × 2^q, exactly, for m below 2^64 and a value the extended type holds exactly (a normal
+// or a denormal value).
+inline Extended Scaled(unsigned long long m, int q) {
+  if (m == 0) return {};
+  const int shift = std::countl_zero(static_cast<std::uint64_t>(m));
+  const int biased = kExtendedBias + 63 - shift + q;
+  const std::uint64_t significand = static_cast<std::uint64_t>(m) << shift;
+  if (biased >= 1) return {significand, static_cast<std::uint16_t>(biased)};
+  return {significand >> (1 - biased), 0};  // a denormal
+}
+
+// An integer, exactly.
+inline Extended Integer(long long n) { return ext::FromInt64(n); }
+
+inline Extended Negated(Extended v) { return ext::Negate(v); }
+
+inline bool SameBits(Extended a, Extended b) { return a.Significand == b.Significand && a.SignExponent == b.SignExponent; }
+
+inline const Extended kInfinity = ExtendedFromHex("7FFF8000000000000000");
+inline const Extended kQuietNaN = ExtendedFromHex("7FFFC000000000000000");
+inline const Extended kLargestExtended = ExtendedFromHex("7FFEFFFFFFFFFFFFFFFF");
 
 }  // namespace velmora::testing

@@ -1,0 +1,78 @@
+// 64 × 64 → 128-bit products and 128 ÷ 64-bit quotients for the exact integer paths of the
+// text conversions. Private to numeric.
+//
+// A compiler with 128-bit integers uses them; VELMORA_EXTENDED_PORTABLE (or a compiler
+// without them) selects plain 64-bit C++, and the tests run on both builds.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+#if defined(__SIZEOF_INT128__) && !defined(VELMORA_EXTENDED_PORTABLE)
+#define VELMORA_WIDE_INT128 1
+#endif
+
+namespace velmora::wide {
+
+struct UInt128 {
+  std::uint64_t High;
+  std::uint64_t Low;
+};
+
+inline UInt128 Multiply(std::uint64_t a, std::uint64_t b) {
+#ifdef VELMORA_WIDE_INT128
+  __extension__ const unsigned __int128 p = static_cast<unsigned __int128>(a) * b;
+  return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
+#else
+  const std::uint64_t a0 = a & 0xFFFFFFFFu, a1 = a >> 32, b0 = b & 0xFFFFFFFFu, b1 = b >> 32;
+  const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+  const std::uint64_t middle = (p00 >> 32) + (p01 & 0xFFFFFFFFu) + (p10 & 0xFFFFFFFFu);
+  return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & 0xFFFFFFFFu)};
+#endif
+}
+
+// x << shift for 0 ≤ shift < 128.
+inline UInt128 ShiftLeft(UInt128 x, int shift) {
+  if (shift == 0) return x;
+  if (shift >= 64) return {x.Low << (shift - 64), 0};
+  return {(x.High << shift) | (x.Low >> (64 - shift)), x.Low << shift};
+}
+
+struct QuotientRemainder {
+  std::uint64_t Quotient;
+  std::uint64_t Remainder;
+};
+
+// n ÷ d for a non-zero d with n.High < d, so that the quotient fits in 64 bits.
+inline QuotientRemainder Divide(UInt128 n, std::uint64_t d) {
+#ifdef VELMORA_WIDE_INT128
+  __extension__ const unsigned __int128 x = (static_cast<unsigned __int128>(n.High) << 64) | n.Low;
+  return {static_cast<std::uint64_t>(x / d), static_cast<std::uint64_t>(x % d)};
+#else
+  // Two steps of schoolbook division by 32-bit digits on the divisor normalised to its top
+  // bit; each 64-by-32 estimate is corrected at most twice.
+  const int s = std::countl_zero(d);
+  d <<= s;
+  n = ShiftLeft(n, s);
+  constexpr std::uint64_t kBase = std::uint64_t{1} << 32;
+  const std::uint64_t d1 = d >> 32, d0 = d & 0xFFFFFFFFu;
+  const std::uint64_t n1 = n.Low >> 32, n0 = n.Low & 0xFFFFFFFFu;
+  std::uint64_t q1 = n.High / d1, rest = n.High - q1 * d1;
+  while (q1 >= kBase || q1 * d0 > ((rest << 32) | n1)) {
+    --q1;
+    rest += d1;
+    if (rest >= kBase) break;
+  }
+  const std::uint64_t middle = (n.High << 32) + n1 - q1 * d;
+  std::uint64_t q0 = middle / d1;
+  rest = middle - q0 * d1;
+  while (q0 >= kBase || q0 * d0 > ((rest << 32) | n0)) {
+    --q0;
+    rest += d1;
+    if (rest >= kBase) break;
+  }
+  return {(q1 << 32) | q0, ((middle << 32) + n0 - q0 * d) >> s};
+#endif
+}
+
+}  // namespace velmora::wide
