@@ -44,7 +44,9 @@ class LineSolver final : public LineHandler {
  private:
   void ReportFieldCount(const Line& line) {
     const bool empty = line.fieldCount == 1 && line.fields[0].empty();
-    const std::string found = empty ? "an empty line" : std::to_string(line.fieldCount) + " fields";
+    const std::string found = empty                  ? "an empty line"
+                              : line.fieldCount == 1 ? "1 field"
+                                                     : std::to_string(line.fieldCount) + " fields";
     output_.Append("error\tExpected 3 fields separated by tabs, found ");
     output_.Append(found);
     output_.Append(".\n");

@@ -13,6 +13,8 @@ need_tool dpkg-shlibdeps dpkg-dev
 need_tool desktop-file-validate desktop-file-utils
 need_tool appstreamcli appstream
 need_tool file file
+need_tool groff groff-base
+need_tool lexgrog man-db
 
 make_scratch "$build"
 "${CPACK:-cpack}" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 \
@@ -52,5 +54,7 @@ owners=$(dpkg-deb --contents "$deb" | awk '{print $2}' | LC_ALL=C sort -u)
 [ "$owners" = root/root ] || fail "entries owned by $owners, not root/root"
 dpkg-deb --extract "$deb" "$scratch/root"
 check_tree "$scratch/root/usr" "$@"
-file -b "$scratch/root/usr/bin/velmora" | grep -q ', stripped' || fail "the packaged program is not stripped"
+for program in velmora velmora-solve; do
+  file -b "$scratch/root/usr/bin/$program" | grep -q ', stripped' || fail "the packaged $program is not stripped"
+done
 echo "package $(basename "$deb"): $(dpkg-deb --contents "$deb" | grep -vc '/$') files, all in place and valid"

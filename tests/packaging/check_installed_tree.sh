@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # `cmake --install` into a scratch DESTDIR puts the program, its desktop entry, its icons and its
-# metainfo in the freedesktop places under the prefix, and nothing else.
+# metainfo in the freedesktop places under the prefix, velmora-solve and its manual page beside
+# them, and nothing else.
 #   check_installed_tree.sh BUILD_DIR APP_ID SIZE...
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -10,6 +11,8 @@ shift
 need_tool desktop-file-validate desktop-file-utils
 need_tool appstreamcli appstream
 need_tool file file
+need_tool groff groff-base
+need_tool lexgrog man-db
 
 make_scratch "$build"
 DESTDIR="$scratch/root" "${CMAKE:-cmake}" --install "$build" --prefix /usr >"$scratch/install.log" 2>&1 \

@@ -23,6 +23,8 @@ expected_files() {
   shift
   {
     echo bin/velmora
+    echo bin/velmora-solve
+    echo share/man/man1/velmora-solve.1.gz
     echo "share/applications/$app_id.desktop"
     echo "share/metainfo/$app_id.metainfo.xml"
     echo "share/icons/hicolor/scalable/apps/$app_id.svg"
@@ -51,10 +53,14 @@ check_tree() {
     fail "the files under $prefix are not Velmora's (< expected, > found)"
   fi
 
-  [ -x "$prefix/bin/velmora" ] || fail "bin/velmora is not executable"
-  file -b "$prefix/bin/velmora" | grep -q '^ELF 64-bit LSB pie executable' \
-    || file -b "$prefix/bin/velmora" | grep -q '^ELF 64-bit LSB executable' \
-    || fail "bin/velmora is not an executable: $(file -b "$prefix/bin/velmora")"
+  local program
+  for program in velmora velmora-solve; do
+    [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"
+    file -b "$prefix/bin/$program" | grep -q '^ELF 64-bit LSB pie executable' \
+      || file -b "$prefix/bin/$program" | grep -q '^ELF 64-bit LSB executable' \
+      || fail "bin/$program is not an executable: $(file -b "$prefix/bin/$program")"
+  done
+  check_solve_command "$prefix"
 
   for size in "$@"; do
     png="$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
@@ -71,4 +77,22 @@ check_tree() {
   # The whole tree at once: metainfo, the desktop entry it launches and the icon it names.
   appstreamcli validate-tree --no-net --strict "$prefix/.." >"$scratch/tree.log" 2>&1 \
     || { cat "$scratch/tree.log" >&2; fail "appstreamcli validate-tree rejects the installed tree"; }
+}
+
+# The command-line program as installed: it runs, and its manual page is a compressed page that
+# man can format without a warning, whose NAME line indexes it and whose version is the program's.
+#   check_solve_command PREFIX
+check_solve_command() {
+  local prefix=$1 page version
+  page="$prefix/share/man/man1/velmora-solve.1.gz"
+  [ "$(printf '1\t-3\t2\n' | "$prefix/bin/velmora-solve")" = "$(printf '2\t1')" ] \
+    || fail "the installed velmora-solve does not solve 1, -3, 2"
+  gzip -t "$page" 2>/dev/null || fail "the manual page is not gzip data"
+  zcat "$page" | groff -man -ww -z 2>"$scratch/man.log" && [ ! -s "$scratch/man.log" ] \
+    || { cat "$scratch/man.log" >&2; fail "groff has warnings for the manual page"; }
+  lexgrog "$page" | grep -q 'velmora-solve - ' || fail "the manual page's NAME section does not index it"
+  version=$("$prefix/bin/velmora-solve" --version | sed -n '1s/^velmora-solve (Velmora) //p')
+  [ -n "$version" ] || fail "velmora-solve --version does not name its version"
+  zcat "$page" | grep -q "^\.TH VELMORA-SOLVE 1 .*\"Velmora $version\"" \
+    || fail "the manual page is not that of velmora-solve $version"
 }
