@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -52,11 +53,36 @@ void NumberToText_Velmora(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<long>(values.size()));
 }
 
-void NumberToText_snprintf(benchmark::State& state) {
+// The text written to a buffer, as snprintf writes it.
+void NumberToText_Velmora_buffer(benchmark::State& state) {
   const auto values = SixByteValues();
-  char text[64];
+  char text[velmora::kNumberTextCapacity];
   for (auto _ : state)
     for (Extended v : values) {
+      benchmark::DoNotOptimize(velmora::WriteNumberText(v, text));
+      benchmark::ClobberMemory();
+    }
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(values.size()));
+}
+
+// The same values as the C library's long double, where that is the x87 type.
+std::vector<long double> NativeValues() {
+  std::vector<long double> out;
+  for (Extended v : SixByteValues()) {
+    long double x = 0;
+    static_assert(sizeof(long double) >= 10);
+    std::memcpy(&x, &v.Significand, 8);
+    std::memcpy(reinterpret_cast<char*>(&x) + 8, &v.SignExponent, 2);
+    out.push_back(x);
+  }
+  return out;
+}
+
+void NumberToText_snprintf(benchmark::State& state) {
+  const auto values = NativeValues();
+  char text[64];
+  for (auto _ : state)
+    for (long double v : values) {
       benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.15Lg", v));
       benchmark::ClobberMemory();
     }
@@ -80,7 +106,10 @@ void Solve_Velmora(benchmark::State& state) {
 BENCHMARK(TextToNumber_Velmora);
 BENCHMARK(TextToNumber_strtold);
 BENCHMARK(NumberToText_Velmora);
+BENCHMARK(NumberToText_Velmora_buffer);
+#if defined(__x86_64__) || defined(__i386__)
 BENCHMARK(NumberToText_snprintf);
+#endif
 BENCHMARK(Solve_Velmora);
 
 // Keeps each benchmark's time per item for the summary.
@@ -105,9 +134,12 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     std::printf("  TextToNumber %7.1f ns   strtold  %7.1f ns   %5.1fx faster (goal 5x)\n",
                 ns("TextToNumber_Velmora"), ns("TextToNumber_strtold"),
                 ns("TextToNumber_strtold") / ns("TextToNumber_Velmora"));
-    std::printf("  NumberToText %7.1f ns   snprintf %7.1f ns   %5.1fx faster (goal 8x)\n",
+    std::printf("  NumberToText %7.1f ns   snprintf %7.1f ns   %5.1fx faster (goal 8x), as std::string\n",
                 ns("NumberToText_Velmora"), ns("NumberToText_snprintf"),
                 ns("NumberToText_snprintf") / ns("NumberToText_Velmora"));
+    std::printf("  NumberToText %7.1f ns   snprintf %7.1f ns   %5.1fx faster (goal 8x), both into a buffer\n",
+                ns("NumberToText_Velmora_buffer"), ns("NumberToText_snprintf"),
+                ns("NumberToText_snprintf") / ns("NumberToText_Velmora_buffer"));
     std::printf("  Solve        %7.1f ns   (goal under 200 ns)\n", ns("Solve_Velmora"));
   }
 

@@ -78,10 +78,18 @@ bool ReadForm(const CharT* c, std::size_t length, ScannedNumber<CharT>& n) {
 }
 
 // The mantissa M, every digit taken by M ← round(round(M × 10) + d): as an integer while
-// it stays below 2^64, where every step is exact, then rounded at each step.
+// it stays below 2^64, where every step is exact, then rounded at each step. False for zero.
 template <typename CharT>
 bool GatherMantissa(const ScannedNumber<CharT>& n, exact::Binary& m) {
   std::uint64_t small = 0;
+  // Nineteen digits stay below 10^19 < 2^64; only longer mantissas need the test.
+  if (n.IntegerCount + n.FractionCount <= 19) {
+    for (int k = 0; k < n.IntegerCount; ++k) small = small * 10 + static_cast<unsigned>(n.IntegerDigits[k] - '0');
+    for (int k = 0; k < n.FractionCount; ++k) small = small * 10 + static_cast<unsigned>(n.FractionDigits[k] - '0');
+    if (small == 0) return false;
+    m = exact::FromInteger(small);
+    return true;
+  }
   bool rounded = false;
   const auto take = [&](const CharT* digits, int count) {
     for (int k = 0; k < count; ++k) {

@@ -19,7 +19,7 @@ struct UInt128 {
   std::uint64_t Low;
 };
 
-inline UInt128 Multiply(std::uint64_t a, std::uint64_t b) {
+constexpr UInt128 Multiply(std::uint64_t a, std::uint64_t b) {
 #ifdef VELMORA_WIDE_INT128
   __extension__ const unsigned __int128 p = static_cast<unsigned __int128>(a) * b;
   return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
@@ -32,7 +32,7 @@ inline UInt128 Multiply(std::uint64_t a, std::uint64_t b) {
 }
 
 // x << shift for 0 ≤ shift < 128.
-inline UInt128 ShiftLeft(UInt128 x, int shift) {
+constexpr UInt128 ShiftLeft(UInt128 x, int shift) {
   if (shift == 0) return x;
   if (shift >= 64) return {x.Low << (shift - 64), 0};
   return {(x.High << shift) | (x.Low >> (64 - shift)), x.Low << shift};
@@ -44,7 +44,7 @@ struct QuotientRemainder {
 };
 
 // n ÷ d for a non-zero d with n.High < d, so that the quotient fits in 64 bits.
-inline QuotientRemainder Divide(UInt128 n, std::uint64_t d) {
+constexpr QuotientRemainder Divide(UInt128 n, std::uint64_t d) {
 #ifdef VELMORA_WIDE_INT128
   __extension__ const unsigned __int128 x = (static_cast<unsigned __int128>(n.High) << 64) | n.Low;
   return {static_cast<std::uint64_t>(x / d), static_cast<std::uint64_t>(x % d)};
@@ -73,6 +73,34 @@ inline QuotientRemainder Divide(UInt128 n, std::uint64_t d) {
   }
   return {(q1 << 32) | q0, ((middle << 32) + n0 - q0 * d) >> s};
 #endif
+}
+
+// A divisor with its top bit set, and its reciprocal floor((2^128 - 1) / d) - 2^64, so that
+// dividing by it takes two products instead of a division (Möller and Granlund, "Improved
+// division by invariant integers", 2011).
+struct Divisor {
+  std::uint64_t Value;
+  std::uint64_t Reciprocal;
+};
+
+constexpr Divisor MakeDivisor(std::uint64_t d) { return {d, Divide({~d, ~std::uint64_t{0}}, d).Quotient}; }
+
+// n ÷ d for n.High < d.Value.
+constexpr QuotientRemainder Divide(UInt128 n, const Divisor& d) {
+  UInt128 q = Multiply(d.Reciprocal, n.High);
+  q.Low += n.Low;
+  q.High += n.High + (q.Low < n.Low ? 1 : 0);
+  ++q.High;
+  std::uint64_t r = n.Low - q.High * d.Value;
+  if (r > q.Low) {
+    --q.High;
+    r += d.Value;
+  }
+  if (r >= d.Value) {
+    ++q.High;
+    r -= d.Value;
+  }
+  return {q.High, r};
 }
 
 }  // namespace velmora::wide
