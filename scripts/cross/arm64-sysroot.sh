@@ -13,6 +13,18 @@ set -euo pipefail
 
 cache=${VELMORA_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/velmora}
 
+# Resolving the packages takes apt about ten seconds; while apt's arm64 package lists are the
+# ones the last root was made from, that root is still the right one.
+eval "$(apt-config shell lists Dir::State::lists/d)"
+lists_key=$(stat -c '%n %s %Y' "${lists:-/var/lib/apt/lists}"/*binary-arm64_Packages* 2>/dev/null | sha256sum | cut -c1-16)
+if [ -z "${1:-}" ] && [ -f "$cache/arm64-sysroot.lists" ]; then
+  read -r known_lists known_root < "$cache/arm64-sysroot.lists" || true
+  if [ "$known_lists" = "$lists_key" ] && [ -f "$known_root/.velmora-sysroot" ]; then
+    echo "$known_root"
+    exit 0
+  fi
+fi
+
 # Every arm64 package Qt's development files need, at exact versions: apt resolves them as on
 # an empty system, so nothing installed here (of either architecture) leaves a gap.
 packages=$(LC_ALL=C apt-get install -s -qq -o Dir::State::status=/dev/null qt6-base-dev:arm64 \
@@ -23,7 +35,9 @@ if [ -z "$packages" ]; then
 fi
 key=$(printf '%s\n' "$packages" | sha256sum | cut -c1-16)
 root=${1:-$cache/arm64-sysroot-$key}
+remember() { if [ -z "${1:-}" ]; then echo "$lists_key $root" > "$cache/arm64-sysroot.lists"; fi; }
 if [ -f "$root/.velmora-sysroot" ] && [ "$(cat "$root/.velmora-sysroot")" = "$key" ]; then
+  remember "$@"
   echo "$root"
   exit 0
 fi
@@ -33,6 +47,7 @@ mkdir -p "$cache"
 exec 9>"$cache/arm64-sysroot.lock"
 flock 9
 if [ -f "$root/.velmora-sysroot" ] && [ "$(cat "$root/.velmora-sysroot")" = "$key" ]; then
+  remember "$@"
   echo "$root"
   exit 0
 fi
@@ -82,5 +97,6 @@ mv "$work/root" "$root"
 if [ -z "${1:-}" ]; then
   find "$cache" -maxdepth 1 -name 'arm64-sysroot-*' ! -name "arm64-sysroot-$key" -exec rm -rf {} +
 fi
+remember "$@"
 echo "arm64-sysroot: made $root ($(du -sh "$root" | cut -f1))" >&2
 echo "$root"
