@@ -77,6 +77,14 @@ constexpr Binary RoundQuotient(std::uint64_t n, std::uint64_t d) {
   return r;
 }
 
+// round(n ÷ 10), ties to even, for a non-zero n.
+constexpr Binary RoundTenth(std::uint64_t n) {
+  constexpr wide::Divisor kTen = wide::MakeDivisor(std::uint64_t{10} << 60);
+  Binary r = RoundQuotient(n, kTen);
+  r.Exponent += 60;
+  return r;
+}
+
 // The value rounded to an integer, ties to even, when that integer is below 2^64.
 constexpr bool RoundToInteger(Binary value, std::uint64_t& integer) {
   if (value.Exponent > 0) return false;

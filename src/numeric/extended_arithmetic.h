@@ -9,27 +9,18 @@
 #include <cstdint>
 
 #include "numeric/extended.h"
+#include "numeric/extended_flags.h"
 
 namespace velmora {
 
-// The six exception flags, at their bit positions in the x87 status word.
-using FloatFlags = std::uint8_t;
-constexpr FloatFlags kFlagInvalid = 0x01;
-constexpr FloatFlags kFlagDenormal = 0x02;
-constexpr FloatFlags kFlagZeroDivide = 0x04;
-constexpr FloatFlags kFlagOverflow = 0x08;
-constexpr FloatFlags kFlagUnderflow = 0x10;
-constexpr FloatFlags kFlagPrecision = 0x20;
-constexpr FloatFlags kAllFloatFlags = 0x3F;
-
-enum class ExtendedOrder { Less, Equal, Greater, Unordered };
-
 namespace ext {
 
-Extended Add(Extended a, Extended b, FloatFlags& flags);       // fadd
-Extended Subtract(Extended a, Extended b, FloatFlags& flags);  // fsub: a - b
-Extended Multiply(Extended a, Extended b, FloatFlags& flags);  // fmul
-Extended Divide(Extended a, Extended b, FloatFlags& flags);    // fdiv: a / b
+// The four of the conversions' inner loops are inline (extended_arithmetic_inline.h): their
+// common case, normal operands, is done at the call, the rest out of line.
+inline Extended Add(Extended a, Extended b, FloatFlags& flags);       // fadd
+inline Extended Subtract(Extended a, Extended b, FloatFlags& flags);  // fsub: a - b
+inline Extended Multiply(Extended a, Extended b, FloatFlags& flags);  // fmul
+inline Extended Divide(Extended a, Extended b, FloatFlags& flags);    // fdiv: a / b
 Extended SquareRoot(Extended a, FloatFlags& flags);            // fsqrt
 // fchs: flips the sign bit, raises nothing.
 constexpr Extended Negate(Extended a) {
@@ -40,6 +31,8 @@ constexpr Extended Negate(Extended a) {
 ExtendedOrder Compare(Extended a, Extended b, FloatFlags& flags);
 // fild: exact for every 64-bit integer.
 Extended FromInt64(std::int64_t value);
+// Exact for every unsigned 64-bit integer, 2^63 and up included (which fild cannot load).
+Extended FromUint64(std::uint64_t value);
 // frndint: to the nearest integer, ties to even.
 Extended RoundToInteger(Extended a, FloatFlags& flags);
 // fistp (64-bit): to the nearest integer, ties to even; out of range or NaN gives the
@@ -49,3 +42,5 @@ std::int64_t ToInt64(Extended a, FloatFlags& flags);
 }  // namespace ext
 
 }  // namespace velmora
+
+#include "numeric/extended_arithmetic_inline.h"

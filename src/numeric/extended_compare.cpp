@@ -1,5 +1,5 @@
 // fcom.
-#include "numeric/extended_internal.h"
+#include "numeric/extended_arithmetic.h"
 
 namespace velmora::ext {
 
@@ -16,12 +16,16 @@ ExtendedOrder Compare(Extended a, Extended b, FloatFlags& flags) {
   if (ka == Kind::Zero && kb == Kind::Zero) return ExtendedOrder::Equal;
   const bool negativeA = IsNegative(a) && ka != Kind::Zero, negativeB = IsNegative(b) && kb != Kind::Zero;
   if (negativeA != negativeB) return negativeA ? ExtendedOrder::Less : ExtendedOrder::Greater;
-  // Same sign: order the magnitudes, a pseudo-denormal by its value.
-  const Unpacked x = ka == Kind::Zero ? Unpacked{-100000, 0} : Normalize(a);
-  const Unpacked y = kb == Kind::Zero ? Unpacked{-100000, 0} : Normalize(b);
-  int order = 0;
-  if (x.Exponent != y.Exponent) order = x.Exponent < y.Exponent ? -1 : 1;
-  else if (x.Significand != y.Significand) order = x.Significand < y.Significand ? -1 : 1;
+  // Same sign: order the magnitudes, a zero below everything, a pseudo-denormal by its value.
+  int order;
+  if (ka == Kind::Zero || kb == Kind::Zero) {
+    order = ka == Kind::Zero ? -1 : 1;
+  } else {
+    const Unpacked x = Normalize(a), y = Normalize(b);
+    order = x.Exponent != y.Exponent         ? (x.Exponent < y.Exponent ? -1 : 1)
+            : x.Significand != y.Significand ? (x.Significand < y.Significand ? -1 : 1)
+                                             : 0;
+  }
   if (negativeA) order = -order;
   return order < 0 ? ExtendedOrder::Less : order > 0 ? ExtendedOrder::Greater : ExtendedOrder::Equal;
 }

@@ -1,19 +1,28 @@
 // fild, frndint and fistp.
 #include <limits>
 
-#include "numeric/extended_internal.h"
+#include "numeric/extended_arithmetic.h"
 
 namespace velmora::ext {
 
 using namespace detail;
 
-Extended FromInt64(std::int64_t value) {
-  if (value == 0) return {};
-  const bool negative = value < 0;
-  const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+namespace {
+
+Extended FromMagnitude(bool negative, std::uint64_t magnitude) {
+  if (magnitude == 0) return {};
   const int shift = std::countl_zero(magnitude);
   return {magnitude << shift, static_cast<std::uint16_t>(SignOf(negative) | (kExtendedBias + 63 - shift))};
 }
+
+}  // namespace
+
+Extended FromInt64(std::int64_t value) {
+  const bool negative = value < 0;
+  return FromMagnitude(negative, negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value));
+}
+
+Extended FromUint64(std::uint64_t value) { return FromMagnitude(false, value); }
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "numeric/extended.h"
-#include "numeric/extended_arithmetic.h"
+#include "numeric/extended_flags.h"
 
 #if defined(__SIZEOF_INT128__) && !defined(VELMORA_EXTENDED_PORTABLE)
 #define VELMORA_EXTENDED_INT128 1

@@ -1,11 +1,7 @@
 // fmul.
-#include "numeric/extended_internal.h"
+#include "numeric/extended_arithmetic.h"
 
-namespace velmora::ext {
-
-using namespace detail;
-
-namespace {
+namespace velmora::ext::detail {
 
 Extended MultiplyUncommon(Extended a, Extended b, FloatFlags& flags) {
   const Kind ka = Classify(a), kb = Classify(b);
@@ -33,16 +29,4 @@ Extended MultiplyUncommon(Extended a, Extended b, FloatFlags& flags) {
   return RoundPack(negative, exponent, product.High, product.Low, flags);
 }
 
-}  // namespace
-
-Extended Multiply(Extended a, Extended b, FloatFlags& flags) {
-  if (!BothNormal(a, b)) [[unlikely]] return MultiplyUncommon(a, b, flags);
-  const Wide product = Multiply64To128(a.Significand, b.Significand);
-  // The product of two significands in [1, 2) is in [1, 4): normalised by at most one place.
-  const unsigned low = static_cast<unsigned>(product.High >> 63) ^ 1;
-  const std::uint64_t high = (product.High << low) | ((product.Low >> 63) & low);
-  const int exponent = ExponentOf(a) + ExponentOf(b) - kExtendedBias + 1 - static_cast<int>(low);
-  return RoundPack(IsNegative(a) != IsNegative(b), exponent, high, product.Low << low, flags);
-}
-
-}  // namespace velmora::ext
+}  // namespace velmora::ext::detail

@@ -1,7 +1,7 @@
 // fsqrt.
 #include <array>
 
-#include "numeric/extended_internal.h"
+#include "numeric/extended_arithmetic.h"
 
 namespace velmora::ext {
 namespace {
@@ -30,34 +30,45 @@ constexpr bool Less(Wide a, Wide b) { return a.High < b.High || (a.High == b.Hig
 
 constexpr Wide Minus(Wide a, Wide b) { return {a.High - b.High - (a.Low < b.Low), a.Low - b.Low}; }
 
-// ⌊√n⌋ and n − ⌊√n⌋² for 2^126 ≤ n < 2^128. An estimate from the table, sharpened twice in
-// fixed point and twice by Newton's step with a division, then made exact by comparison.
+// ⌊√n⌋ and n − ⌊√n⌋² for 2^126 ≤ n < 2^128, without a division: 1/√ from the table,
+// sharpened twice by Newton's step in fixed point to about 29 bits, gives the root to as
+// many; two corrections by the residual n − q² times that reciprocal bring it within a unit
+// or two, and comparisons make it exact.
 struct Root {
   std::uint64_t Value;
   Wide Remainder;
 };
 
 Root SquareRoot128(Wide n) {
-  std::uint64_t q;
-  if (n.High == ~std::uint64_t{0}) {
-    q = ~std::uint64_t{0};
-  } else {
-    std::uint64_t y = kReciprocalRoots[(n.High >> 56) - 64];
-    const std::uint64_t x = n.High >> 34;
-    for (int i = 0; i < 2; ++i) {
-      const std::uint64_t xyy = (x * ((y * y) >> 30)) >> 30;
-      y = (y * ((std::uint64_t{3} << 30) - xyy)) >> 31;
-    }
-    const Wide estimate = Multiply64To128(n.High, y);
-    q = (estimate.High << 34) | (estimate.Low >> 30);
-    if (q < kIntegerBit) q = kIntegerBit;
-    for (int i = 0; i < 2; ++i) {
-      // The division needs a divisor above the dividend's high word; the root is at least
-      // that anyway, but for the last few units.
-      if (q <= n.High) q = n.High + 1;
-      const std::uint64_t d = Divide128By64(n.High, n.Low, q).Quotient;
-      q = (q >> 1) + (d >> 1) + (q & d & 1);
-    }
+  // y ≈ 2^30 / √x for x = n / 2^128 in [1/4, 1).
+  std::uint64_t y = kReciprocalRoots[(n.High >> 56) - 64];
+  const std::uint64_t x = n.High >> 34;
+  for (int i = 0; i < 2; ++i) {
+    const std::uint64_t xyy = (x * ((y * y) >> 30)) >> 30;
+    y = (y * ((std::uint64_t{3} << 30) - xyy)) >> 31;
+  }
+  // √n = n.High × 2^64 / √(n.High × 2^64) ≈ n.High × y / 2^30.
+  const Wide estimate = Multiply64To128(n.High, y);
+  std::uint64_t q = (estimate.High << 34) | (estimate.Low >> 30);
+  if (q < kIntegerBit) q = kIntegerBit;
+  for (int i = 0; i < 2; ++i) {
+    // q + (n − q²) / 2q, with 1 / 2q ≈ y / 2^95; without branches, as the residual's sign is
+    // as likely one way as the other.
+    const Wide square = Multiply64To128(q, q);
+    Wide residual = Minus(n, square);
+    const std::uint64_t negative = 0 - (residual.High >> 63);
+    residual.High ^= negative;
+    residual.Low ^= negative;
+    const std::uint64_t low = residual.Low + (negative & 1);
+    residual.High += low < residual.Low;
+    residual.Low = low;
+    const Wide step = Multiply64To128((residual.High << 24) | (residual.Low >> 40), y);
+    const std::uint64_t delta = (step.High << 9) | (step.Low >> 55);
+    const std::uint64_t moved = q + ((delta ^ negative) - negative);
+    // Kept within [2^63, 2^64): the root is there.
+    const bool wrapped = negative ? moved > q : moved < q;
+    q = wrapped ? (negative ? kIntegerBit : ~std::uint64_t{0}) : moved;
+    q = q < kIntegerBit ? kIntegerBit : q;
   }
   Wide square = Multiply64To128(q, q);
   while (Less(n, square)) {
@@ -98,7 +109,8 @@ Extended SquareRoot(Extended a, FloatFlags& flags) {
   // whole, so the significand takes the odd one: n = m × 2^63 or m × 2^64.
   const int e = x.Exponent - kExtendedBias;
   const bool odd = (e & 1) != 0;
-  const Wide n = odd ? Wide{x.Significand, 0} : Wide{x.Significand >> 1, x.Significand << 63};
+  const std::uint64_t even = odd ? 0 : 1;
+  const Wide n = {x.Significand >> even, (x.Significand << 63) & (0 - even)};
   const Root root = SquareRoot128(n);
   // The exact root is never half-way between integers; above q + 1/2 exactly when the
   // remainder exceeds q.

@@ -16,13 +16,6 @@ std::uint8_t FaultCodeOf(FloatFlags flags) {
   return kFaultOverflow;
 }
 
-// The flags of one operation, tested as it returns.
-inline Extended Checked(Extended result, FloatFlags flags) {
-  if ((flags & kFaultFlags) != 0) [[unlikely]]
-    FloatFaultHandler(FaultCodeOf(flags));
-  return result;
-}
-
 }  // namespace
 
 void InitFloatEnvironment() { established.store(true, std::memory_order_relaxed); }
@@ -44,36 +37,6 @@ void FloatFaultHandler(std::uint8_t faultCode) {
 
 void RaiseFaultFromFlags(FloatFlags flags) {
   if ((flags & kFaultFlags) != 0) FloatFaultHandler(FaultCodeOf(flags));
-}
-
-Extended AddExtended(Extended a, Extended b) {
-  FloatFlags flags = 0;
-  const Extended r = ext::Add(a, b, flags);
-  return Checked(r, flags);
-}
-
-Extended SubtractExtended(Extended a, Extended b) {
-  FloatFlags flags = 0;
-  const Extended r = ext::Subtract(a, b, flags);
-  return Checked(r, flags);
-}
-
-Extended MultiplyExtended(Extended a, Extended b) {
-  FloatFlags flags = 0;
-  const Extended r = ext::Multiply(a, b, flags);
-  return Checked(r, flags);
-}
-
-Extended SquareRootExtended(Extended a) {
-  FloatFlags flags = 0;
-  const Extended r = ext::SquareRoot(a, flags);
-  return Checked(r, flags);
-}
-
-Extended DivideExtended(Extended dividend, Extended divisor) {
-  FloatFlags flags = 0;
-  const Extended r = ext::Divide(dividend, divisor, flags);
-  return Checked(r, flags);
 }
 
 }  // namespace velmora

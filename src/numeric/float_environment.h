@@ -46,13 +46,42 @@ bool FloatEnvironmentEstablished();
 // priority, then division by zero, then overflow, as in the x87 unit.
 void RaiseFaultFromFlags(FloatFlags flags);
 
+namespace detail {
+// The flags of one operation, tested as it returns.
+inline Extended Checked(Extended result, FloatFlags flags) {
+  if ((flags & kFaultFlags) != 0) [[unlikely]]
+    RaiseFaultFromFlags(flags);
+  return result;
+}
+}  // namespace detail
+
 // Arithmetic of the solve command: each gives the IEEE extended result of the exact
 // operation rounded to nearest, or ends the calculation with the fault it caused.
-Extended AddExtended(Extended a, Extended b);
-Extended SubtractExtended(Extended a, Extended b);
-Extended MultiplyExtended(Extended a, Extended b);
-Extended SquareRootExtended(Extended a);
+inline Extended AddExtended(Extended a, Extended b) {
+  FloatFlags flags = 0;
+  const Extended r = ext::Add(a, b, flags);
+  return detail::Checked(r, flags);
+}
+inline Extended SubtractExtended(Extended a, Extended b) {
+  FloatFlags flags = 0;
+  const Extended r = ext::Subtract(a, b, flags);
+  return detail::Checked(r, flags);
+}
+inline Extended MultiplyExtended(Extended a, Extended b) {
+  FloatFlags flags = 0;
+  const Extended r = ext::Multiply(a, b, flags);
+  return detail::Checked(r, flags);
+}
+inline Extended SquareRootExtended(Extended a) {
+  FloatFlags flags = 0;
+  const Extended r = ext::SquareRoot(a, flags);
+  return detail::Checked(r, flags);
+}
 // The correctly rounded quotient; the one division of the solve command.
-Extended DivideExtended(Extended dividend, Extended divisor);
+inline Extended DivideExtended(Extended dividend, Extended divisor) {
+  FloatFlags flags = 0;
+  const Extended r = ext::Divide(dividend, divisor, flags);
+  return detail::Checked(r, flags);
+}
 
 }  // namespace velmora

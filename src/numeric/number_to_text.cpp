@@ -1,5 +1,6 @@
 #include "numeric/number_to_text.h"
 
+#include <bit>
 #include <cstring>
 
 #include "numeric/decimal_mark.h"
@@ -7,7 +8,7 @@
 #include "numeric/extended_arithmetic.h"
 #include "numeric/number_to_text_internal.h"
 #include "numeric/powers_of_ten.h"
-#include "numeric/six_byte_fields.h"
+#include "numeric/six_byte_real.h"
 #include "numeric/utf8.h"
 
 namespace velmora {
@@ -33,20 +34,69 @@ std::uint64_t IntegerFromExact(Extended v) {
   return e >= 63 ? f.Significand : f.Significand >> (63 - e);
 }
 
-// Writes the count decimal digits of value, two at a time from the right.
-void WriteDigits(std::uint64_t value, char* out, int count) {
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
-  int i = count;
-  while (i >= 2) {
-    const auto pair = static_cast<std::size_t>(value % 100) * 2;
-    value /= 100;
-    out[--i] = kPairs[pair + 1];
-    out[--i] = kPairs[pair];
+// Sixteen characters held in two words, the first character in the lowest byte of Low,
+// so that the layout shifts and stores them in registers. Writing digits with small stores
+// and reading them back in one wide load stalls the processor (the store cannot be
+// forwarded to the load), which cost more than the rest of the layout.
+struct SixteenChars {
+  std::uint64_t Low;
+  std::uint64_t High;
+
+  // The characters from the k-th on (0 ≤ k < 16), the vacated end filled with zero bytes.
+  constexpr SixteenChars From(int k) const {
+    const int bits = 8 * k;
+    if (bits == 0) return *this;
+    if (bits < 64) return {(Low >> bits) | (High << (64 - bits)), High >> bits};
+    return {High >> (bits - 64), 0};
   }
-  if (i == 1) out[0] = static_cast<char>('0' + value);
+  void StoreTo(char* out) const {
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(out, &Low, 8);
+      std::memcpy(out + 8, &High, 8);
+    } else {
+      for (int i = 0; i < 8; ++i) out[i] = static_cast<char>(Low >> (8 * i));
+      for (int i = 0; i < 8; ++i) out[8 + i] = static_cast<char>(High >> (8 * i));
+    }
+  }
+  static SixteenChars LoadFrom(const char* in) {
+    SixteenChars c{0, 0};
+    for (int i = 0; i < 8; ++i) c.Low |= std::uint64_t{static_cast<unsigned char>(in[i])} << (8 * i);
+    for (int i = 0; i < 8; ++i) c.High |= std::uint64_t{static_cast<unsigned char>(in[8 + i])} << (8 * i);
+    return c;
+  }
+};
+
+// The eight decimal digits of a value below 10^8 as byte values 0 to 9, the first in the
+// lowest byte: halves of four digits in 32-bit lanes, pairs in 16-bit lanes, single
+// digits in bytes, each split by a multiplication that divides exactly in its lane range
+// (x · 10486 >> 20 is x / 100 below 43699, x · 103 >> 10 is x / 10 below 179).
+constexpr std::uint64_t EightDigits(std::uint32_t value) {
+  std::uint64_t x = (value / 10000) | (std::uint64_t{value % 10000} << 32);
+  const std::uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007F0000007Full;
+  x = hundreds | ((x - hundreds * 100) << 16);
+  const std::uint64_t tens = ((x * 103) >> 10) & 0x000F000F000F000Full;
+  return tens | ((x - tens * 10) << 8);
+}
+constexpr std::uint64_t kAsciiZeros = 0x3030303030303030ull;
+
+// The shown digits of a value, as the layout takes them.
+struct ShownDigits {
+  SixteenChars Chars;  // the digits, "0" from the Count-th on
+  int Count = 0;       // 0 for zero
+  int Exponent = 0;
+  bool Negative = false;
+};
+
+// The 15 digits of a value from 10^14 to below 10^15 and the number of them up to the last
+// that is not "0".
+ShownDigits SplitShown(std::uint64_t shown) {
+  const std::uint64_t high = EightDigits(static_cast<std::uint32_t>(shown / 100000000));  // "0" and 7 digits
+  const std::uint64_t low = EightDigits(static_cast<std::uint32_t>(shown % 100000000));
+  const SixteenChars digits{(high >> 8) | (low << 56), low >> 8};  // 15 digits and a zero byte
+  ShownDigits d;
+  d.Count = digits.High != 0 ? 16 - std::countl_zero(digits.High) / 8 : 8 - std::countl_zero(digits.Low) / 8;
+  d.Chars = {digits.Low + kAsciiZeros, digits.High + kAsciiZeros};
+  return d;
 }
 
 // Scaling, rounding to an integer and the correction of a first guess one too small, in
@@ -59,7 +109,7 @@ bool ScaledIntegerExactly(const ExtendedFields& fields, int& exponent, std::uint
   if (!exact::Scale(value, kGeneratedDigits - exponent, s) || !exact::RoundToInteger(s, integer)) return false;
   int corrected = exponent;
   if (integer >= kScaledBound) {
-    if (!exact::RoundToInteger(exact::RoundQuotient(integer, 10), integer)) return false;
+    if (!exact::RoundToInteger(exact::RoundTenth(integer), integer)) return false;
     ++corrected;
   }
   if (integer >= kScaledBound) return false;
@@ -90,9 +140,8 @@ std::uint64_t ScaledIntegerByOperations(Extended magnitude, int& exponent) {
   return IntegerFromExact(scaled);
 }
 
-// Fills form, which starts as the form of zero, in place: the digits are written where the
-// caller keeps them, never copied out of a local.
-void DigitsOf(const ExtendedFields& fields, bool byOperations, DecimalForm& form) {
+// The shown digits by the fixed method.
+ShownDigits DigitsOf(const ExtendedFields& fields, bool byOperations) {
   // First guess of the decimal exponent from the binary one: floor(e · log10 2) + 1, with
   // 1233/4096 standing for log10 2. It is the true exponent or one less.
   const int e = fields.BiasedExponent - kExtendedBias;
@@ -101,7 +150,7 @@ void DigitsOf(const ExtendedFields& fields, bool byOperations, DecimalForm& form
   std::uint64_t scaled;
   if (byOperations || !ScaledIntegerExactly(fields, exponent, scaled))
     scaled = ScaledIntegerByOperations(JoinExtended({false, fields.BiasedExponent, fields.Significand}), exponent);
-  if (scaled == 0) return;
+  if (scaled == 0) return {};
   // Leading zeros of the 18 digits appear only for extended values far outside the
   // six-byte range; they are shifted out as the digit string would be.
   while (scaled < kScaledBound / 10) {
@@ -116,56 +165,58 @@ void DigitsOf(const ExtendedFields& fields, bool byOperations, DecimalForm& form
     shown = kShownBound / 10;  // a carry out of the first digit
     ++exponent;
   }
-  int count = kShownDigits;
-  while (shown % 10 == 0) {
-    shown /= 10;
-    --count;
-  }
-  WriteDigits(shown, form.Digits.data(), count);
-  form.Digits[static_cast<std::size_t>(count)] = '\0';
-  form.Exponent = static_cast<std::int16_t>(exponent);
-  form.Negative = fields.Negative;
+  // Trailing zeros are dropped: neither the first digit nor the last is "0".
+  ShownDigits d = SplitShown(shown);
+  d.Exponent = exponent;
+  d.Negative = fields.Negative;
+  return d;
 }
 
-// Writes the text of a form to out, which has room for kNumberTextCapacity bytes.
-std::size_t FormatGeneralTo(const DecimalForm& form, char32_t mark, char* out) {
-  char markBytes[4];
+// Writes the text of the shown digits to out, which has room for kNumberTextCapacity
+// bytes: every store is of whole registers (16 bytes of digits, 4 of the mark or of
+// zeros), and the end then moves by what counts; the longest text ends well inside the
+// room with 16 bytes to spare.
+std::size_t FormatShown(const ShownDigits& d, char32_t mark, char* out) {
+  char markBytes[4] = {};
   const std::size_t markLength = utf8::Encode(mark, markBytes);
-  const char* digits = form.Digits.data();
-  int n = 0;
-  while (digits[n] != '\0') ++n;
-  const int e = form.Exponent;
+  const int n = d.Count;
+  const int e = d.Exponent;
   char* p = out;
-  const auto put = [&](char c) { *p++ = c; };
   const auto putMark = [&] {
-    std::memcpy(p, markBytes, markLength);
+    std::memcpy(p, markBytes, 4);
     p += markLength;
   };
 
-  if (form.Negative) put('-');
+  if (d.Negative) *p++ = '-';
   if (n == 0) {
-    put('0');
+    *p++ = '0';
   } else if (e >= 1 && e <= kShownDigits) {
-    for (int i = 0; i < e; ++i) put(i < n ? digits[i] : '0');
+    // Digits before the mark, "0" for each one missing; the rest after it.
+    d.Chars.StoreTo(p);
+    p += e;
     if (n > e) {
       putMark();
-      for (int i = e; i < n; ++i) put(digits[i]);
+      d.Chars.From(e).StoreTo(p);
+      p += n - e;
     }
   } else if (e >= -3 && e <= 0) {
-    put('0');
+    *p++ = '0';
     putMark();
-    for (int i = 0; i < -e; ++i) put('0');
-    for (int i = 0; i < n; ++i) put(digits[i]);
+    std::memcpy(p, "0000", 4);
+    p += -e;
+    d.Chars.StoreTo(p);
+    p += n;
   } else {
-    put(digits[0]);
+    *p++ = static_cast<char>(d.Chars.Low);
     if (n > 1) {
       putMark();
-      for (int i = 1; i < n; ++i) put(digits[i]);
+      d.Chars.From(1).StoreTo(p);
+      p += n - 1;
     }
-    put('E');
+    *p++ = 'E';
     int shown = e - 1;
     if (shown < 0) {
-      put('-');
+      *p++ = '-';
       shown = -shown;
     }
     char exponentDigits[8];
@@ -174,7 +225,7 @@ std::size_t FormatGeneralTo(const DecimalForm& form, char32_t mark, char* out) {
       exponentDigits[k++] = static_cast<char>('0' + shown % 10);
       shown /= 10;
     } while (shown > 0);
-    while (k > 0) put(exponentDigits[--k]);
+    while (k > 0) *p++ = exponentDigits[--k];
   }
   return static_cast<std::size_t>(p - out);
 }
@@ -186,9 +237,17 @@ bool HasNoDigits(const ExtendedFields& fields) {
          (fields.Significand >> 63) == 0;
 }
 
-DecimalForm FormOf(const ExtendedFields& fields) {
+ShownDigits ShownOf(const ExtendedFields& fields, bool byOperations) {
+  return HasNoDigits(fields) ? ShownDigits{} : DigitsOf(fields, byOperations);
+}
+
+DecimalForm FormOf(const ShownDigits& d) {
   DecimalForm form;
-  if (!HasNoDigits(fields)) DigitsOf(fields, false, form);
+  if (d.Count == 0) return form;
+  d.Chars.StoreTo(form.Digits.data());
+  form.Digits[static_cast<std::size_t>(d.Count)] = '\0';
+  form.Exponent = static_cast<std::int16_t>(d.Exponent);
+  form.Negative = d.Negative;
   return form;
 }
 
@@ -200,23 +259,30 @@ std::size_t WriteFieldsText(const ExtendedFields& fields, char* out) {
     std::memcpy(out, name, length);
     return length;
   }
-  return FormatGeneralTo(FormOf(fields), DecimalMark, out);
+  return FormatShown(ShownOf(fields, false), DecimalMark, out);
 }
 
 }  // namespace
 
-DecimalForm MakeDecimalForm(Extended value) { return FormOf(SplitExtended(value)); }
+DecimalForm MakeDecimalForm(Extended value) { return FormOf(ShownOf(SplitExtended(value), false)); }
 
-DecimalForm detail::MakeDecimalFormByOperations(Extended value) {
-  const ExtendedFields fields = SplitExtended(value);
-  DecimalForm form;
-  if (!HasNoDigits(fields)) DigitsOf(fields, true, form);
-  return form;
-}
+DecimalForm detail::MakeDecimalFormByOperations(Extended value) { return FormOf(ShownOf(SplitExtended(value), true)); }
 
 std::string FormatGeneral(const DecimalForm& form, char32_t mark) {
+  // The form's digits as the layout takes them: at most 15 (as MakeDecimalForm gives them;
+  // any further ones are not shown), "0" after the last.
+  ShownDigits d;
+  char digits[16];
+  std::memset(digits, '0', sizeof digits);
+  while (d.Count < kShownDigits && form.Digits[static_cast<std::size_t>(d.Count)] != '\0') {
+    digits[d.Count] = form.Digits[static_cast<std::size_t>(d.Count)];
+    ++d.Count;
+  }
+  d.Chars = SixteenChars::LoadFrom(digits);
+  d.Exponent = form.Exponent;
+  d.Negative = form.Negative;
   char buffer[kNumberTextCapacity];
-  return std::string(buffer, FormatGeneralTo(form, mark, buffer));
+  return std::string(buffer, FormatShown(d, mark, buffer));
 }
 
 std::string NumberToText(Extended value) {

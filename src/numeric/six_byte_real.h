@@ -7,7 +7,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "numeric/extended.h"
 
@@ -18,12 +20,80 @@ struct SixByteReal {
   friend bool operator==(const SixByteReal&, const SixByteReal&) = default;
 };
 
+// The two conversions are inline: the solve command makes a dozen of them, and each is a
+// few operations on bits. Their workings below are not part of the face.
+namespace detail {
+
+// Six-byte exponent bias 129 against the extended bias 16383.
+constexpr int kSixByteExponentOffset = kExtendedBias - 129;  // 16254
+
+// The six bytes as one 48-bit word, byte 0 lowest: the exponent in bits 0 to 7, the
+// fraction in bits 8 to 46, the sign in bit 47. Read byte by byte and written in one
+// piece: a value passed in a register reaches memory in pieces of 4 and 2 bytes, and one
+// wide load across both would stall the processor (the stores cannot be forwarded to it).
+inline std::uint64_t SixByteWord(const SixByteReal& value) {
+  std::uint64_t word = 0;
+  for (int i = 0; i < 6; ++i) word |= std::uint64_t{value.Bytes[static_cast<std::size_t>(i)]} << (8 * i);
+  return word;
+}
+
+inline SixByteReal SixByteFromWord(std::uint64_t word) {
+  SixByteReal r;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(r.Bytes.data(), &word, 6);
+  } else {
+    for (int i = 0; i < 6; ++i) r.Bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(word >> (8 * i));
+  }
+  return r;
+}
+
+// Raises EOverflow, "Floating point overflow".
+[[noreturn]] void RaiseSixByteOverflow();
+
+inline ExtendedFields SixByteToFields(SixByteReal value) {
+  const std::uint64_t word = SixByteWord(value);
+  const unsigned exponent = word & 0xFF;
+  if (exponent == 0) return {false, 0, 0};
+  const std::uint64_t fraction = (word >> 8) & 0x7FFFFFFFFFull;
+  return {
+      .Negative = ((word >> 47) & 1) != 0,
+      .BiasedExponent = static_cast<std::uint16_t>(exponent + kSixByteExponentOffset),
+      .Significand = (std::uint64_t{1} << 63) | (fraction << 24),
+  };
+}
+
+inline SixByteReal FieldsToSixByte(ExtendedFields f) {
+  int biased = f.BiasedExponent;
+  // An encoding without its integer bit (never produced by arithmetic) is read for the
+  // value it stands for.
+  if (biased != 0 && biased != kExtendedExponentMask && (f.Significand >> 63) == 0) {
+    if (f.Significand == 0) return SixByteReal{};
+    const int shift = std::countl_zero(f.Significand);
+    f.Significand <<= shift;
+    biased -= shift;
+  }
+  if (biased <= kSixByteExponentOffset) return SixByteReal{};
+  int e = biased - kSixByteExponentOffset;
+  if (e >= 256) RaiseSixByteOverflow();
+
+  std::uint64_t k = f.Significand >> 24;  // 40 bits, the integer bit included
+  if (f.Significand & (std::uint64_t{1} << 23)) ++k;  // ties away from zero
+  if (k == (std::uint64_t{1} << 40)) {
+    k = std::uint64_t{1} << 39;
+    if (++e == 256) RaiseSixByteOverflow();
+  }
+  const std::uint64_t fraction = k - (std::uint64_t{1} << 39);
+  return SixByteFromWord(static_cast<std::uint64_t>(e) | (fraction << 8) | (std::uint64_t{f.Negative} << 47));
+}
+
+}  // namespace detail
+
 // Exact; a zero exponent byte reads as +0 whatever the other bytes hold.
-Extended SixByteToExtended(SixByteReal value);
+inline Extended SixByteToExtended(SixByteReal value) { return JoinExtended(detail::SixByteToFields(value)); }
 
 // Rounds the significand to 40 bits, ties away from zero, on the bit fields alone, so the
 // rounding mode plays no part. Magnitudes below 2^-128 become zero; from 2^127 - 2^86 up
 // (and every infinity and NaN) it raises EOverflow, "Floating point overflow".
-SixByteReal ExtendedToSixByte(Extended value);
+inline SixByteReal ExtendedToSixByte(Extended value) { return detail::FieldsToSixByte(SplitExtended(value)); }
 
 }  // namespace velmora

@@ -1,6 +1,5 @@
 #include "numeric/text_to_number.h"
 
-#include <cstring>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -11,7 +10,7 @@
 #include "numeric/extended_arithmetic.h"
 #include "numeric/powers_of_ten.h"
 #include "numeric/short_text.h"
-#include "numeric/six_byte_fields.h"
+#include "numeric/six_byte_real.h"
 #include "numeric/utf8.h"
 
 namespace velmora {
@@ -19,14 +18,18 @@ namespace velmora {
 namespace {
 
 // The scan reads either the characters of a text as code points or, for the common text
-// of ASCII characters alone, its bytes as they stand.
+// of ASCII characters alone, its bytes as they stand. Past the end it reads the terminator,
+// 0; a zero character inside the text reads the same, so only the position tells the end.
 template <typename CharT>
-inline char32_t At(const CharT* c, std::size_t i) {
-  return static_cast<char32_t>(static_cast<std::make_unsigned_t<CharT>>(c[i]));
-}
-inline bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+struct Cursor {
+  const CharT* At;
+  const CharT* End;
+  char32_t Peek() const { return At != End ? static_cast<char32_t>(static_cast<std::make_unsigned_t<CharT>>(*At)) : 0; }
+  unsigned DigitValue() const { return static_cast<unsigned>(Peek() - U'0'); }  // 10 and up: no digit
+};
 
-// What the scan reads of a text, before any arithmetic.
+// What the scan reads of a text, before any arithmetic but the exact gathering of a short
+// mantissa.
 template <typename CharT>
 struct ScannedNumber {
   bool Negative;
@@ -35,61 +38,58 @@ struct ScannedNumber {
   const CharT* FractionDigits;
   int FractionCount;  // F: digits after the decimal mark, trailing zeros included
   int Exponent;       // X: at most 4999 in magnitude
+  // The digits as an integer; exact while there are at most 19 of them (below 10^19 < 2^64).
+  std::uint64_t Digits;
 };
+constexpr int kExactDigits = 19;
 
 // The form of a number: spaces, an optional sign, digits with at most one decimal mark
-// (at least one digit or the mark), an optional exponent, spaces, and the end, which is
-// the terminating zero at `length` (a zero character before it is not a number's).
+// (at least one digit or the mark), an optional exponent, spaces, and the end.
 template <typename CharT>
-bool ReadForm(const CharT* c, std::size_t length, ScannedNumber<CharT>& n) {
+[[gnu::always_inline]] inline bool ReadForm(Cursor<CharT> c, ScannedNumber<CharT>& n) {
   const char32_t mark = DecimalMark;
-  std::size_t i = 0;
-  while (At(c, i) == U' ') ++i;
-  const char32_t sign = At(c, i);
-  if (sign == U'+' || sign == U'-') ++i;
+  while (c.Peek() == U' ') ++c.At;
+  const char32_t sign = c.Peek();
+  if (sign == U'+' || sign == U'-') ++c.At;
   n.Negative = sign == U'-';
-  const std::size_t mantissaStart = i;
+  const CharT* const mantissaStart = c.At;
 
-  n.IntegerDigits = c + i;
-  while (IsDigit(At(c, i))) ++i;
-  n.IntegerCount = static_cast<int>(c + i - n.IntegerDigits);
-  n.FractionDigits = c + i;
+  std::uint64_t digits = 0;
+  n.IntegerDigits = c.At;
+  for (unsigned d; (d = c.DigitValue()) < 10; ++c.At) digits = digits * 10 + d;
+  n.IntegerCount = static_cast<int>(c.At - n.IntegerDigits);
+  n.FractionDigits = c.At;
   n.FractionCount = 0;
-  if (At(c, i) == mark && mark != 0) {
-    n.FractionDigits = c + ++i;
-    while (IsDigit(At(c, i))) ++i;
-    n.FractionCount = static_cast<int>(c + i - n.FractionDigits);
+  if (c.Peek() == mark && mark != 0) {
+    n.FractionDigits = ++c.At;
+    for (unsigned d; (d = c.DigitValue()) < 10; ++c.At) digits = digits * 10 + d;
+    n.FractionCount = static_cast<int>(c.At - n.FractionDigits);
   }
-  if (i == mantissaStart) return false;
+  if (c.At == mantissaStart) return false;
+  n.Digits = digits;
 
   n.Exponent = 0;
-  if (At(c, i) == U'E' || At(c, i) == U'e') {
-    ++i;
-    char32_t exponentSign = 0;
-    if (At(c, i) == U'+' || At(c, i) == U'-') exponentSign = At(c, i++);
-    while (IsDigit(At(c, i))) {
-      n.Exponent = n.Exponent * 10 + static_cast<int>(At(c, i++) - U'0');
+  if (c.Peek() == U'E' || c.Peek() == U'e') {
+    ++c.At;
+    const char32_t exponentSign = c.Peek();
+    if (exponentSign == U'+' || exponentSign == U'-') ++c.At;
+    for (unsigned d; (d = c.DigitValue()) < 10;) {
+      ++c.At;
+      n.Exponent = n.Exponent * 10 + static_cast<int>(d);
       if (n.Exponent >= 500) break;  // a further digit would pass 4999: the text is not a number
     }
     if (exponentSign == U'-') n.Exponent = -n.Exponent;
   }
-  while (At(c, i) == U' ') ++i;
-  return i == length;
+  while (c.Peek() == U' ') ++c.At;
+  return c.At == c.End;
 }
 
-// The mantissa M, every digit taken by M ← round(round(M × 10) + d): as an integer while
-// it stays below 2^64, where every step is exact, then rounded at each step. False for zero.
+// The mantissa M of more than 19 digits, every digit taken by M ← round(round(M × 10) + d):
+// as an integer while it stays below 2^64, where every step is exact, then rounded at each
+// step. False for zero.
 template <typename CharT>
-bool GatherMantissa(const ScannedNumber<CharT>& n, exact::Binary& m) {
+[[gnu::noinline]] bool GatherLongMantissa(const ScannedNumber<CharT>& n, exact::Binary& m) {
   std::uint64_t small = 0;
-  // Nineteen digits stay below 10^19 < 2^64; only longer mantissas need the test.
-  if (n.IntegerCount + n.FractionCount <= 19) {
-    for (int k = 0; k < n.IntegerCount; ++k) small = small * 10 + static_cast<unsigned>(n.IntegerDigits[k] - '0');
-    for (int k = 0; k < n.FractionCount; ++k) small = small * 10 + static_cast<unsigned>(n.FractionDigits[k] - '0');
-    if (small == 0) return false;
-    m = exact::FromInteger(small);
-    return true;
-  }
   bool rounded = false;
   const auto take = [&](const CharT* digits, int count) {
     for (int k = 0; k < count; ++k) {
@@ -112,12 +112,30 @@ bool GatherMantissa(const ScannedNumber<CharT>& n, exact::Binary& m) {
   return true;
 }
 
-// The value of a scanned number: the mantissa scaled by 10^(X − F), then the sign. Scalings
-// up to 10^±56 are one rounded product or quotient done in integers; the others run the
-// scaling's operations, and a result beyond the extended range, which reads as infinity,
-// is not a number.
+// The mantissa M; up to 19 digits it is the integer the form has gathered. False for zero.
 template <typename CharT>
-bool ValueOf(const ScannedNumber<CharT>& n, ExtendedFields& value) {
+[[gnu::always_inline]] inline bool GatherMantissa(const ScannedNumber<CharT>& n, exact::Binary& m) {
+  if (n.IntegerCount + n.FractionCount > kExactDigits) return GatherLongMantissa(n, m);
+  if (n.Digits == 0) return false;
+  m = exact::FromInteger(n.Digits);
+  return true;
+}
+
+// Scalings beyond 10^±56, by the scaling's own operations; a result beyond the extended
+// range, which reads as infinity, is not a number.
+[[gnu::noinline]] bool ScaleByOperations(exact::Binary m, int e, bool negative, ExtendedFields& value) {
+  FloatFlags flags = 0;
+  Extended result = ScalePowerOfTen(exact::ToExtended(m), e, flags);
+  if (negative) result = ext::Negate(result);
+  if (flags & (kFlagInvalid | kFlagOverflow)) return false;
+  value = SplitExtended(result);
+  return true;
+}
+
+// The value of a scanned number: the mantissa scaled by 10^(X − F), then the sign. Scalings
+// up to 10^±56 are one rounded product or quotient done in integers.
+template <typename CharT>
+[[gnu::always_inline]] inline bool ValueOf(const ScannedNumber<CharT>& n, ExtendedFields& value) {
   exact::Binary m;
   if (!GatherMantissa(n, m)) {
     value = {n.Negative, 0, 0};  // zero, whatever the exponent
@@ -125,26 +143,19 @@ bool ValueOf(const ScannedNumber<CharT>& n, ExtendedFields& value) {
   }
   const int e = n.Exponent - n.FractionCount;
   exact::Binary scaled;
-  if (exact::Scale(m, e, scaled)) {
-    value = exact::BinaryFields(scaled, n.Negative);
-    return true;
-  }
-  FloatFlags flags = 0;
-  Extended result = ScalePowerOfTen(exact::ToExtended(m), e, flags);
-  if (n.Negative) result = ext::Negate(result);
-  if (flags & (kFlagInvalid | kFlagOverflow)) return false;
-  value = SplitExtended(result);
+  if (!exact::Scale(m, e, scaled)) return ScaleByOperations(m, e, n.Negative, value);
+  value = exact::BinaryFields(scaled, n.Negative);
   return true;
 }
 
 template <typename CharT>
 bool Scan(const CharT* chars, std::size_t length, ExtendedFields& value) {
   ScannedNumber<CharT> n;
-  return ReadForm(chars, length, n) && ValueOf(n, value);
+  return ReadForm(Cursor<CharT>{chars, chars + length}, n) && ValueOf(n, value);
 }
 
 // The work buffer: the first 63 characters of a text, zero-terminated; a zero character
-// inside the text is kept from ending it early. Returns the number of characters.
+// inside the text is kept from reading as its end. Returns the number of characters.
 std::size_t DecodeExamined(std::string_view text, char32_t (&buffer)[kScanLimit + 1]) {
   std::size_t pos = 0, n = 0;
   while (n < kScanLimit && pos < text.size()) {
@@ -155,24 +166,23 @@ std::size_t DecodeExamined(std::string_view text, char32_t (&buffer)[kScanLimit 
   return n;
 }
 
-bool ScanText(std::string_view text, ExtendedFields& value) {
-  // A text's first 63 bytes read the same as bytes or as characters when the mark is
-  // ASCII: a byte from 0x80 up belongs to a character outside ASCII, which fails the scan
-  // where it stands either way, and a scan that succeeds saw only ASCII, so its 63 bytes
-  // are 63 characters. Otherwise the characters are decoded.
-  if (DecimalMark < 0x80) {
-    const std::size_t examined = text.size() < kScanLimit ? text.size() : kScanLimit;
-    char bytes[kScanLimit + 1];
-    if (examined != 0) std::memcpy(bytes, text.data(), examined);
-    bytes[examined] = 0;
-    return Scan(bytes, examined, value);
-  }
+// Kept out of line, so that its work buffer does not weigh on the common scan of ASCII.
+[[gnu::noinline]] bool ScanCharacters(std::string_view text, ExtendedFields& value) {
   char32_t buffer[kScanLimit + 1];
   const std::size_t n = DecodeExamined(text, buffer);
   return Scan(buffer, n, value);
 }
 
-[[noreturn]] void RaiseNotANumber(std::string_view text) {
+bool ScanText(std::string_view text, ExtendedFields& value) {
+  // A text's first 63 bytes read the same as bytes or as characters when the mark is
+  // ASCII: a byte from 0x80 up belongs to a character outside ASCII, which fails the scan
+  // where it stands either way, and a scan that succeeds saw only ASCII, so its 63 bytes
+  // are 63 characters. Otherwise the characters are decoded.
+  if (DecimalMark < 0x80) return Scan(text.data(), text.size() < kScanLimit ? text.size() : kScanLimit, value);
+  return ScanCharacters(text, value);
+}
+
+[[noreturn, gnu::noinline]] void RaiseNotANumber(std::string_view text) {
   // The message quotes the whole text as read (up to 255 characters) and is itself cut to
   // 255 characters, never inside one.
   std::string message;

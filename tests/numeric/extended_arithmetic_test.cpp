@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "extended_cases.h"
 #include "x87_oracle.h"
@@ -130,6 +132,49 @@ TEST(ExtendedArithmetic, GivesTheUnitsResultsAndFlags) {
 #endif
   }
 }
+
+TEST(ExtendedArithmetic, FromUint64IsExactOverTheWholeRange) {
+  struct {
+    std::uint64_t Value;
+    const char* Expected;
+  } const rows[] = {
+      {0, "00000000000000000000"},
+      {1, "3FFF8000000000000000"},
+      {0x7FFFFFFFFFFFFFFF, "403DFFFFFFFFFFFFFFFE"},
+      {0x8000000000000000, "403E8000000000000000"},
+      {0xFFFFFFFFFFFFFFFF, "403EFFFFFFFFFFFFFFFF"},
+  };
+  for (const auto& row : rows) EXPECT_EQ(Hex(ext::FromUint64(row.Value)), row.Expected) << row.Value;
+  // Below 2^63 it is fild's answer.
+  for (std::int64_t v : {std::int64_t{12345}, INT64_MAX, std::int64_t{1} << 40})
+    EXPECT_EQ(Hex(ext::FromUint64(static_cast<std::uint64_t>(v))), Hex(ext::FromInt64(v)));
+}
+
+#ifdef VELMORA_HAVE_X87
+// The arithmetic keeps no hardware state: a caller's x87 control word (24-bit precision,
+// rounding toward zero, faults unmasked) and SSE control (rounding down, faults unmasked)
+// change no bit of it.
+TEST(ExtendedArithmetic, GivesTheSameBitsUnderAnyCallerSetting) {
+  std::vector<std::pair<Operation, Case>> cases;
+  for (Operation op : kAllOperations) {
+    CaseGenerator generator(op, 99);
+    for (int i = 0; i < 20000; ++i) cases.emplace_back(op, generator.Next());
+  }
+  std::vector<Outcome> expected;
+  for (const auto& [op, c] : cases) expected.push_back(RunSoftware(op, c));
+  std::uint16_t savedControl = 0;
+  std::uint32_t savedSse = 0;
+  const std::uint16_t control = 0x0C72;
+  const std::uint32_t sse = 0x2000;  // rounding down, every fault unmasked
+  asm volatile("fnstcw %0\n\tstmxcsr %1" : "=m"(savedControl), "=m"(savedSse));
+  asm volatile("fnclex\n\tfldcw %0\n\tldmxcsr %1" : : "m"(control), "m"(sse) : "memory");
+  std::size_t differences = 0;
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    differences += !(RunSoftware(cases[i].first, cases[i].second) == expected[i]);
+  asm volatile("fnclex\n\tfldcw %0\n\tldmxcsr %1" : : "m"(savedControl), "m"(savedSse) : "memory");
+  EXPECT_EQ(differences, 0u);
+}
+#endif
 
 TEST(ExtendedArithmetic, FlagsAreStickyAndNegateRaisesNothing) {
   FloatFlags flags = kFlagZeroDivide;

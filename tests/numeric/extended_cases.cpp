@@ -31,9 +31,10 @@ std::vector<Extended> BoundaryOperands() {
       for (std::uint64_t s : significands) values.push_back(Make(negative, e, s));
     for (std::uint64_t s : denormals) values.push_back(Make(negative, 0, s));
     for (std::uint64_t s : nans) values.push_back(Make(negative, 0x7FFF, s));
-    // Unsupported: an unnormal and a pseudo-NaN.
+    // Unsupported: an unnormal, a pseudo-NaN and a pseudo-infinity.
     values.push_back(Make(negative, 0x3FFF, 0x4000000000000000));
     values.push_back(Make(negative, 0x7FFF, 0x4000000000000000));
+    values.push_back(Make(negative, 0x7FFF, 0));
   }
   return values;
 }
@@ -203,6 +204,16 @@ Extended CaseGenerator::Operand() {
   return Make(negative, exponent, s);
 }
 
+// A result to aim at: the smallest normal, just below it, the largest finite value or any.
+Extended CaseGenerator::Target() {
+  switch (Below(4)) {
+    case 0: return Make(false, 1, kTop);
+    case 1: return Make(false, 0, ~0ULL >> Below(3));
+    case 2: return Make(false, 0x7FFE, ~0ULL);
+    default: return Make(false, static_cast<int>(Below(0x7FFF)), Significand());
+  }
+}
+
 // target moved by up to ulps units of its last place, through its integer bit if need be.
 Extended CaseGenerator::Near(Extended target, int ulps) {
   const std::int64_t move = static_cast<std::int64_t>(Below(2 * static_cast<std::uint64_t>(ulps) + 1)) - ulps;
@@ -249,25 +260,32 @@ Case CaseGenerator::Next() {
       case Operation::Compare:
         // Close exponents: cancellation, alignment by up to 70 places, equal values.
         if (mode == 0) b = Near(Make(sign, ea, a.Significand), 3);
-        else at(ea + offset / 2);
+        else at(ea + offset);
         break;
       case Operation::Multiply:
         if (mode < 2) {
           // b chosen so that a × b lands near the smallest normal, the largest finite value
           // or a random point, within a few units.
-          const Extended targets[] = {Make(false, 1, kTop), Make(false, 0, ~0ULL >> Below(3)),
-                                      Make(false, 0x7FFE, ~0ULL), Make(false, static_cast<int>(Below(0x7FFF)), Significand())};
-          b = Near(ext::Divide(targets[Below(4)], a, ignored), 3);
+          b = Near(ext::Divide(Target(), a, ignored), 3);
           b.SignExponent ^= sign;
         } else {
-          at(0x3FFF - ea + offset + (Below(2) ? 0 : 0x7FFE - 0x3FFF));
+          if (mode == 2) {
+            // Odd significands of k1 and k2 bits, k1 + k2 = 65 or 66: the product has 65 or
+            // 66 bits, so it lies exactly half-way or just off it.
+            const unsigned k1 = 2 + static_cast<unsigned>(Below(62));
+            const unsigned k2 = 65 - k1 + static_cast<unsigned>(Below(2));
+            auto odd = [&](unsigned bits) { return ((Bits() >> (64 - bits)) | (1ULL << (bits - 1)) | 1) << (64 - bits); };
+            a.Significand = odd(k1);
+            b.Significand = odd(k2);
+          }
+          // Results near 1, near the bottom of the range or near the top.
+          const int target[] = {0x3FFF, 0x3FFF - 0x3FFE, 0x7FFE};
+          at(target[Below(3)] + 0x3FFF - ea + offset);
         }
         break;
       case Operation::Divide:
         if (mode < 2) {
-          const Extended targets[] = {Make(false, 1, kTop), Make(false, 0, ~0ULL >> Below(3)),
-                                      Make(false, 0x7FFE, ~0ULL), Make(false, static_cast<int>(Below(0x7FFF)), Significand())};
-          b = Near(ext::Divide(a, targets[Below(4)], ignored), 3);
+          b = Near(ext::Divide(a, Target(), ignored), 3);
           b.SignExponent ^= sign;
         } else {
           at(ea - 0x3FFF - offset + (Below(2) ? 0 : 0x3FFF));

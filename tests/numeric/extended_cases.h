@@ -58,6 +58,7 @@ class CaseGenerator {
   std::uint64_t Below(std::uint64_t n) { return Bits() % n; }
   Extended Operand();
   std::uint64_t Significand();
+  Extended Target();
   Extended Near(Extended target, int ulps);
   Operation op_;
   std::uint64_t state_;
