@@ -20,10 +20,7 @@ class LineSolver final : public LineHandler {
     if (line.fieldCount == kFieldsKept) {
       try {
         Solve(state_, line.fields[0], line.fields[1], line.fields[2]);
-        output_.Append(state_.X1Text);
-        output_.Append('\t');
-        output_.Append(state_.X2Text);
-        output_.Append('\n');
+        output_.AppendPair(state_.X1Text, '\t', state_.X2Text, '\n');
       } catch (const Exception& error) {
         anyFault_ = true;
         output_.Append("error\t");

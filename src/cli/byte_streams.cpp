@@ -7,6 +7,7 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 #else
 #include <fcntl.h>
 #include <signal.h>
@@ -23,8 +24,32 @@ constexpr std::size_t kLargestTransfer = INT_MAX;
 std::ptrdiff_t ReadDescriptor(int descriptor, char* into, std::size_t capacity) {
   return _read(descriptor, into, static_cast<unsigned>(capacity < kLargestTransfer ? capacity : kLargestTransfer));
 }
+// Straight to the system, whose reasons are kept: the run-time's _write reports a pipe
+// whose reader has gone as EINVAL, or as nothing at all.
 std::ptrdiff_t WriteDescriptor(int descriptor, const char* data, std::size_t size) {
-  return _write(descriptor, data, static_cast<unsigned>(size < kLargestTransfer ? size : kLargestTransfer));
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+  DWORD put = 0;
+  if (handle != INVALID_HANDLE_VALUE &&
+      WriteFile(handle, data, static_cast<DWORD>(size < kLargestTransfer ? size : kLargestTransfer), &put, nullptr)) {
+    return static_cast<std::ptrdiff_t>(put);
+  }
+  switch (handle == INVALID_HANDLE_VALUE ? ERROR_INVALID_HANDLE : GetLastError()) {
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+    case ERROR_PIPE_NOT_CONNECTED:
+      errno = EPIPE;
+      break;
+    case ERROR_INVALID_HANDLE:
+      errno = EBADF;
+      break;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      errno = ENOSPC;
+      break;
+    default:
+      errno = EIO;
+  }
+  return -1;
 }
 #else
 std::ptrdiff_t ReadDescriptor(int descriptor, char* into, std::size_t capacity) {
@@ -72,7 +97,11 @@ NamedFileSource::~NamedFileSource() {
 
 bool NamedFileSource::Open(const std::string& path) {
 #ifdef _WIN32
-  descriptor_ = _open(path.c_str(), _O_RDONLY | _O_BINARY);
+  // The path is UTF-8, as the arguments are; the system takes every name in UTF-16.
+  const int size = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
+  std::wstring wide(size > 0 ? static_cast<std::size_t>(size) : 1, L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, wide.data(), size);
+  descriptor_ = _wopen(wide.c_str(), _O_RDONLY | _O_BINARY);
 #else
   descriptor_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
 #endif

@@ -1,11 +1,41 @@
 #include "cli/line_reader.h"
 
+#include <bit>
 #include <cstring>
 
 namespace velmora::cli {
 
+namespace {
+
+// The first tab or line feed from `p` on, or `end`. Eight bytes at a time: a field is a
+// few bytes long, too short for the C library's searches to pay for their start.
+const char* FindTabOrFeed(const char* p, const char* end) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  while (end - p >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    const std::uint64_t tabs = word ^ (kOnes * '\t');
+    const std::uint64_t feeds = word ^ (kOnes * '\n');
+    // The high bit of each byte that was zero, that is a tab or a line feed; the lowest
+    // one marked is always a true one.
+    const std::uint64_t found = (((tabs - kOnes) & ~tabs) | ((feeds - kOnes) & ~feeds)) & kHighBits;
+    if (found != 0) {
+      if constexpr (std::endian::native == std::endian::little) return p + (std::countr_zero(found) >> 3);
+      for (;; ++p) {
+        if (*p == '\t' || *p == '\n') return p;
+      }
+    }
+    p += 8;
+  }
+  while (p < end && *p != '\t' && *p != '\n') ++p;
+  return p;
+}
+
+}  // namespace
+
 LineReader::LineReader(ByteSource& source, std::size_t blockSize)
-    : source_(source), block_(std::make_unique<char[]>(blockSize)), blockSize_(blockSize) {}
+    : source_(source), block_(std::make_unique_for_overwrite<char[]>(blockSize)), blockSize_(blockSize) {}
 
 ReadOutcome LineReader::ReadAll(LineHandler& handler) {
   Line line;
@@ -44,11 +74,10 @@ ReadOutcome LineReader::ReadAll(LineHandler& handler) {
       const char* tabs[kFieldsKept];
       std::uint64_t tabCount = 0;
       const char* p = next;
-      for (; p < end && *p != '\n'; ++p) {
-        if (*p == '\t') {
-          if (tabCount < kFieldsKept) tabs[tabCount] = p;
-          ++tabCount;
-        }
+      while ((p = FindTabOrFeed(p, end)) != end && *p == '\t') {
+        if (tabCount < kFieldsKept) tabs[tabCount] = p;
+        ++tabCount;
+        ++p;
       }
       if (p == end) {
         assembly_.Append(next, end);

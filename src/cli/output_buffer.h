@@ -13,7 +13,7 @@ namespace velmora::cli {
 class OutputBuffer {
  public:
   OutputBuffer(ByteSink& sink, std::size_t capacity)
-      : sink_(sink), data_(std::make_unique<char[]>(capacity)), capacity_(capacity) {}
+      : sink_(sink), data_(std::make_unique_for_overwrite<char[]>(capacity)), capacity_(capacity) {}
 
   void Append(std::string_view text) {
     if (text.size() <= capacity_ - used_) {
@@ -24,6 +24,20 @@ class OutputBuffer {
     }
   }
   void Append(char c) { Append(std::string_view(&c, 1)); }
+  // first, between, second, end: the one line of every solved equation, in one step.
+  void AppendPair(std::string_view first, char between, std::string_view second, char end) {
+    const std::size_t size = first.size() + second.size() + 2;
+    if (size > capacity_ - used_) {
+      Append(first), Append(between), Append(second), Append(end);
+      return;
+    }
+    char* to = data_.get() + used_;
+    std::memcpy(to, first.data(), first.size());
+    to[first.size()] = between;
+    std::memcpy(to + first.size() + 1, second.data(), second.size());
+    to[size - 1] = end;
+    used_ += size;
+  }
 
   // Writes what is gathered. Once the sink has failed nothing more is written, and this
   // and Failed() say so.
