@@ -64,7 +64,7 @@ echo "arm64-sysroot: fetching $(printf '%s\n' "$packages" | wc -l) packages" >&2
 sandbox=()
 if [ "$(id -u)" -eq 0 ]; then sandbox=(-o APT::Sandbox::User=root); fi
 # shellcheck disable=SC2086
-(cd "$debs" && apt-get download -qq "${sandbox[@]}" $packages)
+(cd "$debs" && apt-get download -qq -o Acquire::Retries=3 "${sandbox[@]}" $packages)
 for deb in "$debs"/*.deb; do
   dpkg-deb -x "$deb" "$work/root"
 done
