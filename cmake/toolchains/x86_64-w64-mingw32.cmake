@@ -15,5 +15,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
-set(CMAKE_CROSSCOMPILING_EMULATOR
-  ${CMAKE_CURRENT_LIST_DIR}/../../scripts/cross/wine-run.sh ${CMAKE_BINARY_DIR}/wine-prefix)
+cmake_path(SET _velmora_wine_run NORMALIZE ${CMAKE_CURRENT_LIST_DIR}/../../scripts/cross/wine-run.sh)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${_velmora_wine_run} ${CMAKE_BINARY_DIR}/wine-prefix)
