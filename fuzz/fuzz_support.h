@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "numeric/numeric.h"
+#include "support/caller_float_state.h"
 
 namespace velmora::fuzz {
 
@@ -37,40 +38,15 @@ struct FloatState {
   friend bool operator==(const FloatState&, const FloatState&) = default;
 };
 
-#if defined(__x86_64__) || defined(__i386__)
-// The control-word bits that are settings (bit 6 is reserved and reads back as 1; bits 13
-// to 15 are unused) and the six exception flags of the status word.
-constexpr std::uint16_t kControlMask = 0x1F3F;
-constexpr std::uint16_t kFlagMask = 0x003F;
+#ifdef VELMORA_TEST_CALLER_FLOAT_STATE
+constexpr std::uint16_t kFlagMask = testing::kX87FlagMask;
 
 // Read with the no-wait instructions only, so a pending unmasked exception is not raised.
-inline FloatState ReadFloatState() {
-  std::uint16_t cw, sw;
-  std::uint32_t mxcsr;
-  asm volatile("fnstcw %0" : "=m"(cw));
-  asm volatile("fnstsw %0" : "=m"(sw));
-  asm volatile("stmxcsr %0" : "=m"(mxcsr));
-  return {static_cast<std::uint16_t>(cw & kControlMask), static_cast<std::uint16_t>(sw & kFlagMask), mxcsr};
-}
+inline FloatState ReadFloatState() { return {testing::X87Control(), testing::X87Flags(), testing::Mxcsr()}; }
 
-// Loads a control word, sets exception flags and loads MXCSR. Only x87 flags whose
-// exception is masked are set, so nothing is pending to trap; SSE keeps every exception
-// masked (the fuzzer's own arithmetic runs in SSE).
+// SSE keeps every exception masked: the fuzzer's own arithmetic runs there.
 inline void LoadFloatState(std::uint16_t control, std::uint16_t flags, std::uint32_t mxcsr) {
-  asm volatile("fninit" : : : "memory");
-  asm volatile("fldcw %0" : : "m"(control) : "memory");
-  flags &= control & kFlagMask;
-  if (flags != 0) {
-    unsigned char env[28];  // protected-mode environment: control word at 0, status word at 4
-    asm volatile("fnstenv %0" : "=m"(env));
-    std::uint16_t status;
-    std::memcpy(&status, env + 4, 2);
-    status = static_cast<std::uint16_t>((status & ~0x80FF) | flags);
-    std::memcpy(env + 4, &status, 2);
-    asm volatile("fldenv %0" : : "m"(env) : "memory");
-  }
-  mxcsr = (mxcsr & ~0x3Fu) | 0x1F80u;
-  asm volatile("ldmxcsr %0" : : "m"(mxcsr) : "memory");
+  testing::LoadCallerState(control, flags, (mxcsr & ~0x3Fu) | 0x1F80u);
 }
 #else
 inline FloatState ReadFloatState() { return {}; }

@@ -26,7 +26,7 @@ constexpr Binary Increment(Binary value) {
 
 // A 128-bit value with a non-zero high word, rounded to its top 64 bits, ties to even; the
 // low word's unit is 2^unit.
-constexpr Binary RoundWide(wide::UInt128 p, int unit) {
+inline Binary RoundWide(wide::UInt128 p, int unit) {
   const int shift = std::countl_zero(p.High);
   const wide::UInt128 normal = wide::ShiftLeft(p, shift);
   const Binary r{normal.High, unit + 64 - shift};
@@ -50,13 +50,13 @@ constexpr Binary FromInteger(std::uint64_t m) {
 }
 
 // round(a × b) to a 64-bit significand, ties to even; both non-zero.
-constexpr Binary RoundProduct(std::uint64_t a, std::uint64_t b) {
+inline Binary RoundProduct(std::uint64_t a, std::uint64_t b) {
   const wide::UInt128 p = wide::Multiply(a, b);
   return p.High == 0 ? FromInteger(p.Low) : detail::RoundWide(p, 0);
 }
 
 // round(n ÷ d), ties to even, for a non-zero n and a divisor with its top bit set.
-constexpr Binary RoundQuotient(std::uint64_t n, const wide::Divisor& d) {
+inline Binary RoundQuotient(std::uint64_t n, const wide::Divisor& d) {
   // The dividend is n's significand scaled so that the quotient lands in [2^63, 2^64): by
   // 2^63 when it is at least the divisor, otherwise by 2^64.
   const int length = 64 - std::countl_zero(n);
@@ -70,7 +70,7 @@ constexpr Binary RoundQuotient(std::uint64_t n, const wide::Divisor& d) {
 }
 
 // round(n ÷ d), ties to even; both non-zero.
-constexpr Binary RoundQuotient(std::uint64_t n, std::uint64_t d) {
+inline Binary RoundQuotient(std::uint64_t n, std::uint64_t d) {
   const int shift = std::countl_zero(d);
   Binary r = RoundQuotient(n, wide::MakeDivisor(d << shift));
   r.Exponent += shift;
@@ -78,7 +78,7 @@ constexpr Binary RoundQuotient(std::uint64_t n, std::uint64_t d) {
 }
 
 // round(n ÷ 10), ties to even, for a non-zero n.
-constexpr Binary RoundTenth(std::uint64_t n) {
+inline Binary RoundTenth(std::uint64_t n) {
   constexpr wide::Divisor kTen = wide::MakeDivisor(std::uint64_t{10} << 60);
   Binary r = RoundQuotient(n, kTen);
   r.Exponent += 60;
@@ -109,7 +109,7 @@ constexpr bool RoundToInteger(Binary value, std::uint64_t& integer) {
 
 // One digit step of the scan's mantissa, M ← round(round(M × 10) + digit), for an integer
 // M ≥ 2^60 (the scan takes it here once M × 10 + digit no longer fits in 64 bits).
-constexpr Binary AppendDigit(Binary m, unsigned digit) {
+inline Binary AppendDigit(Binary m, unsigned digit) {
   // M × 10 of a normalised M has 67 or 68 bits; rounded to 64, its unit 2^Exponent is at
   // least 2^0 for every M ≥ 2^60.
   const Binary r = detail::RoundWide(wide::Multiply(m.Significand, 10), m.Exponent);
@@ -136,7 +136,7 @@ constexpr Binary ScaledPowerOfTen(int k) { return kScaledPowers[static_cast<std:
 
 // value × 10^k as ScalePowerOfTen gives it for |k| ≤ 56: one rounded product (k > 0) or
 // quotient (k < 0) by the power as the scaling builds it. False when |k| is larger.
-constexpr bool Scale(Binary value, int k, Binary& scaled) {
+inline bool Scale(Binary value, int k, Binary& scaled) {
   if (k == 0) {
     scaled = value;
     return true;

@@ -1,12 +1,15 @@
-// 64 × 64 → 128-bit products and 128 ÷ 64-bit quotients for the exact integer paths of the
-// text conversions. Private to numeric.
+// 128-bit values, 64 × 64 → 128-bit products (the extended arithmetic's own) and 128 ÷ 64-bit
+// quotients for the exact integer paths of the text conversions. Private to numeric.
 //
 // A compiler with 128-bit integers uses them; VELMORA_EXTENDED_PORTABLE (or a compiler
-// without them) selects plain 64-bit C++, and the tests run on both builds.
+// without them) selects plain 64-bit C++, and the tests run on both builds. The division
+// is constexpr, so that the reciprocals of the tabled powers are worked out at compile time.
 #pragma once
 
 #include <bit>
 #include <cstdint>
+
+#include "numeric/extended_internal.h"
 
 #if defined(__SIZEOF_INT128__) && !defined(VELMORA_EXTENDED_PORTABLE)
 #define VELMORA_WIDE_INT128 1
@@ -19,16 +22,9 @@ struct UInt128 {
   std::uint64_t Low;
 };
 
-constexpr UInt128 Multiply(std::uint64_t a, std::uint64_t b) {
-#ifdef VELMORA_WIDE_INT128
-  __extension__ const unsigned __int128 p = static_cast<unsigned __int128>(a) * b;
-  return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
-#else
-  const std::uint64_t a0 = a & 0xFFFFFFFFu, a1 = a >> 32, b0 = b & 0xFFFFFFFFu, b1 = b >> 32;
-  const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
-  const std::uint64_t middle = (p00 >> 32) + (p01 & 0xFFFFFFFFu) + (p10 & 0xFFFFFFFFu);
-  return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & 0xFFFFFFFFu)};
-#endif
+inline UInt128 Multiply(std::uint64_t a, std::uint64_t b) {
+  const ext::detail::Wide p = ext::detail::Multiply64To128(a, b);
+  return {p.High, p.Low};
 }
 
 // x << shift for 0 ≤ shift < 128.
@@ -86,7 +82,7 @@ struct Divisor {
 constexpr Divisor MakeDivisor(std::uint64_t d) { return {d, Divide({~d, ~std::uint64_t{0}}, d).Quotient}; }
 
 // n ÷ d for n.High < d.Value.
-constexpr QuotientRemainder Divide(UInt128 n, const Divisor& d) {
+inline QuotientRemainder Divide(UInt128 n, const Divisor& d) {
   UInt128 q = Multiply(d.Reciprocal, n.High);
   q.Low += n.Low;
   q.High += n.High + (q.Low < n.Low ? 1 : 0);

@@ -84,14 +84,13 @@ def drive(process):
         log(f"{a}, {b}, {c}: {'an error box' if box else 'roots'}")
 
     solve("1", "-3", "2", False)
-    # A convert error and a six-byte overflow do not depend on the floating-point unit; the
-    # arithmetic faults do, and valgrind's x87 does not raise the unit's flags, so those may
-    # end without a box here.
+    # Every fault shows its box under valgrind too: the arithmetic and its flags are the
+    # program's own, not the floating-point unit's.
     solve("abc", "1", "1", True)
     solve("1e39", "1", "1", True)
-    solve("1", "0", "1", False)
-    solve("0", "-2", "1", False)
-    solve("0", "2", "1", False)
+    solve("1", "0", "1", True)
+    solve("0", "-2", "1", True)
+    solve("0", "2", "1", True)
     solve("1", "0", "-2", False)
 
     d.key("alt+h", "h")
