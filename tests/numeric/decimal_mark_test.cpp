@@ -1,6 +1,10 @@
 #include "numeric/decimal_mark.h"
 
 #include <gtest/gtest.h>
+
+// The locale's decimal point, as the C library resolves it; Windows reads the regional
+// settings instead, which a test cannot set for itself.
+#ifndef _WIN32
 #include <locale.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -79,3 +83,5 @@ TEST_F(DecimalMarkTest, LeavesTheProcessLocaleAsItIs) {
 
 }  // namespace
 }  // namespace velmora
+
+#endif
