@@ -87,6 +87,52 @@ BENCHMARK(BM_Compare);
 BENCHMARK(BM_RoundToInteger);
 BENCHMARK(BM_FromInt64);
 
+// The arithmetic of a solve: d = B² − 4AC, s = √d, x1 = (−B + s) ÷ 2A, x2 = (−B − s) ÷ 2A, ten
+// operations and one look at the flags, on coefficients with real roots.
+struct Coefficients {
+  Extended A, B, C;
+};
+
+const std::vector<Coefficients>& Quadratics() {
+  static const std::vector<Coefficients> all = [] {
+    std::vector<Coefficients> v;
+    std::uint64_t state = 777;
+    auto below = [&](std::uint64_t n) {
+      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+      return static_cast<std::int64_t>((state >> 20) % n);
+    };
+    FloatFlags flags = 0;
+    const Extended seven = velmora::ext::FromInt64(7);
+    for (std::size_t i = 0; i < kCount; ++i) {
+      auto scaled = [&](std::int64_t n) { return velmora::ext::Divide(velmora::ext::FromInt64(n), seven, flags); };
+      v.push_back({scaled(1 + below(1000000)), scaled(3000000 + below(7000000)), scaled(1 + below(1000000))});
+    }
+    return v;
+  }();
+  return all;
+}
+
+void BM_SolveArithmetic(benchmark::State& state) {
+  using namespace velmora::ext;
+  const auto& in = Quadratics();
+  const Extended four = FromInt64(4), two = FromInt64(2);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const Coefficients& q = in[i];
+    FloatFlags flags = 0;
+    const Extended d = Subtract(Multiply(q.B, q.B, flags), Multiply(Multiply(four, q.A, flags), q.C, flags), flags);
+    const Extended s = SquareRoot(d, flags);
+    const Extended twoA = Multiply(two, q.A, flags);
+    const Extended x1 = Divide(Add(Negate(q.B), s, flags), twoA, flags);
+    const Extended x2 = Divide(Subtract(Negate(q.B), s, flags), twoA, flags);
+    benchmark::DoNotOptimize(x1);
+    benchmark::DoNotOptimize(x2);
+    benchmark::DoNotOptimize(flags);
+    i = (i + 1) & (kCount - 1);
+  }
+}
+BENCHMARK(BM_SolveArithmetic);
+
 #if defined(__x86_64__) || defined(__i386__)
 
 struct alignas(16) Native {
@@ -138,6 +184,56 @@ VELMORA_X87_BENCH(Divide, "fdiv %%st(1), %%st");
 VELMORA_X87_BENCH(SquareRoot, "fabs\n\tfsqrt");
 VELMORA_X87_BENCH(Compare, "fcom %%st(1)");
 VELMORA_X87_BENCH(RoundToInteger, "frndint");
+
+void BM_X87_SolveArithmetic(benchmark::State& state) {
+  const auto& in = Quadratics();
+  std::vector<Native> a, b, c;
+  for (const Coefficients& q : in) {
+    a.push_back(ToNative(q.A));
+    b.push_back(ToNative(q.B));
+    c.push_back(ToNative(q.C));
+  }
+  std::size_t i = 0;
+  Native x1, x2;
+  std::uint16_t sw;
+  auto solve = [&] {
+    // Only "fsub/fdiv %st(i), %st" forms (st = st op st(i)), whose operand order AT&T keeps.
+    asm volatile(
+        "fldt %[c]\n\tfldt %[a]\n\tfldt %[b]\n\t"             // B A C
+        "fld %%st(1)\n\tfmul %%st(3), %%st\n\t"                // AC B A C
+        "fadd %%st(0), %%st\n\tfadd %%st(0), %%st\n\t"         // 4AC B A C
+        "fld %%st(1)\n\tfmul %%st(0), %%st\n\t"                // B² 4AC B A C
+        "fsub %%st(1), %%st\n\tfsqrt\n\tfstp %%st(1)\n\t"    // s B A C
+        "fld %%st(2)\n\tfadd %%st(0), %%st\n\t"                // 2A s B A C
+        "fld %%st(2)\n\tfchs\n\tfld %%st(0)\n\t"             // -B -B 2A s B A C
+        "fadd %%st(3), %%st\n\tfdiv %%st(2), %%st\n\tfstpt %[x1]\n\t"  // -B 2A s B A C
+        "fsub %%st(2), %%st\n\tfdiv %%st(1), %%st\n\tfstpt %[x2]\n\t"  // 2A s B A C
+        "fnstsw %[sw]\n\t"
+        "fstp %%st(0)\n\tfstp %%st(0)\n\tfstp %%st(0)\n\tfstp %%st(0)\n\tfstp %%st(0)"
+        : [x1] "=m"(x1), [x2] "=m"(x2), [sw] "=m"(sw)
+        : [a] "m"(a[i]), [b] "m"(b[i]), [c] "m"(c[i])
+        : "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)");
+  };
+  // The unit's roots are the software's, or the comparison means nothing.
+  {
+    using namespace velmora::ext;
+    FloatFlags flags = 0;
+    const Coefficients& q = in[0];
+    const Extended d = Subtract(Multiply(q.B, q.B, flags), Multiply(Multiply(FromInt64(4), q.A, flags), q.C, flags), flags);
+    const Extended x = Divide(Add(Negate(q.B), SquareRoot(d, flags), flags), Multiply(FromInt64(2), q.A, flags), flags);
+    solve();
+    const Native expected = ToNative(x);
+    if (std::memcmp(&x1, &expected, 10) != 0) state.SkipWithError("the x87 sequence gives other roots");
+  }
+  for (auto _ : state) {
+    solve();
+    benchmark::DoNotOptimize(x1);
+    benchmark::DoNotOptimize(x2);
+    benchmark::DoNotOptimize(sw);
+    i = (i + 1) & (kCount - 1);
+  }
+}
+BENCHMARK(BM_X87_SolveArithmetic);
 
 #endif
 

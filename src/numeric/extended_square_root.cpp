@@ -32,8 +32,8 @@ constexpr Wide Minus(Wide a, Wide b) { return {a.High - b.High - (a.Low < b.Low)
 
 // ⌊√n⌋ and n − ⌊√n⌋² for 2^126 ≤ n < 2^128, without a division: 1/√ from the table,
 // sharpened twice by Newton's step in fixed point to about 29 bits, gives the root to as
-// many; two corrections by the residual n − q² times that reciprocal bring it within a unit
-// or two, and comparisons make it exact.
+// many; two corrections by the residual times that reciprocal (one in 64 bits, one in 128)
+// bring it within a unit, and comparisons make it exact.
 struct Root {
   std::uint64_t Value;
   Wide Remainder;
@@ -47,13 +47,18 @@ Root SquareRoot128(Wide n) {
     const std::uint64_t xyy = (x * ((y * y) >> 30)) >> 30;
     y = (y * ((std::uint64_t{3} << 30) - xyy)) >> 31;
   }
-  // √n = n.High × 2^64 / √(n.High × 2^64) ≈ n.High × y / 2^30.
-  const Wide estimate = Multiply64To128(n.High, y);
-  std::uint64_t q = (estimate.High << 34) | (estimate.Low >> 30);
+  // The top half first, in 64 bits: s ≈ √n.High = n.High × y / 2^62, good to about 29 bits,
+  // then q = s × 2^32 + (n.High − s²) × 2^31 / s with 1/s ≈ y / 2^62, good to about 2^8.
+  std::uint64_t s = ((n.High >> 32) * y) >> 30;
+  if (s > 0xFFFFFFFFu) s = 0xFFFFFFFFu;
+  const auto top = static_cast<std::int64_t>(n.High - s * s);
+  const std::int64_t step = ((top >> 8) * static_cast<std::int64_t>(y)) >> 23;
+  std::uint64_t q = (s << 32) + static_cast<std::uint64_t>(step);
+  if (step > 0 && q < (s << 32)) q = ~std::uint64_t{0};
   if (q < kIntegerBit) q = kIntegerBit;
-  for (int i = 0; i < 2; ++i) {
-    // q + (n − q²) / 2q, with 1 / 2q ≈ y / 2^95; without branches, as the residual's sign is
-    // as likely one way as the other.
+  {
+    // Once more over all 128 bits: q + (n − q²) / 2q, with 1 / 2q ≈ y / 2^95, without
+    // branches, as the residual's sign is as likely one way as the other.
     const Wide square = Multiply64To128(q, q);
     Wide residual = Minus(n, square);
     const std::uint64_t negative = 0 - (residual.High >> 63);
@@ -62,8 +67,8 @@ Root SquareRoot128(Wide n) {
     const std::uint64_t low = residual.Low + (negative & 1);
     residual.High += low < residual.Low;
     residual.Low = low;
-    const Wide step = Multiply64To128((residual.High << 24) | (residual.Low >> 40), y);
-    const std::uint64_t delta = (step.High << 9) | (step.Low >> 55);
+    const Wide product = Multiply64To128((residual.High << 24) | (residual.Low >> 40), y);
+    const std::uint64_t delta = (product.High << 9) | (product.Low >> 55);
     const std::uint64_t moved = q + ((delta ^ negative) - negative);
     // Kept within [2^63, 2^64): the root is there.
     const bool wrapped = negative ? moved > q : moved < q;

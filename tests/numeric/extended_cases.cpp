@@ -142,6 +142,13 @@ std::vector<Case> BoundaryCases(Operation op) {
     for (int e = 0x3FFD; e <= 0x4040; ++e)
       for (std::uint64_t s : std::initializer_list<std::uint64_t>{kTop, kTop | 1, ~0ULL, 0xC000000000000000, 0xA000000000000000, 0xE000000000000000})
         for (int negative = 0; negative < 2; ++negative) cases.push_back({Make(negative, e, s), {}});
+    if (op == Operation::SquareRoot) {
+      // Either side of every step of the root's first estimate (the top eight bits of the
+      // significand, or of half of it for an even exponent), where the estimate is worst.
+      for (std::uint64_t t = 1; t < 256; ++t)
+        for (std::uint64_t s : {kTop | (t << 55), kTop | ((t << 55) - 1)})
+          for (int e : {0x3FFF, 0x4000}) cases.push_back({Make(false, e, s), {}});
+    }
     return cases;
   }
   for (Extended a : operands)
