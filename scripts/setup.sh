@@ -3,15 +3,35 @@
 #   scripts/setup.sh build   what building and starting the program needs
 #   scripts/setup.sh test    that, and what the test suite needs
 #   scripts/setup.sh bench   that, and the peers the start-up benchmark measures beside Velmora
+#   scripts/setup.sh cross   that of build, and what the arm64 and Windows builds need
+#                            (with dpkg's foreign architecture arm64, for Qt's arm64 packages)
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+mode=${1:-build}
 lists=("$here/packages/build.txt")
-case ${1:-build} in
+case $mode in
   build) ;;
   test) lists+=("$here/packages/test.txt") ;;
   bench) lists+=("$here/packages/test.txt" "$here/packages/bench.txt") ;;
-  *) echo "usage: $0 [build|test|bench]" >&2; exit 2 ;;
+  cross) lists+=("$here/packages/cross.txt") ;;
+  *) echo "usage: scripts/setup.sh [build|test|bench|cross]" >&2; exit 2 ;;
 esac
+
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+export DEBIAN_FRONTEND=noninteractive
+
+# The arm64 build takes Qt from Debian's arm64 packages, so apt must know them.
+need_update=false
+if [ "$mode" = cross ]; then
+  if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    echo "Adding the arm64 architecture to dpkg"
+    "${sudo[@]}" dpkg --add-architecture arm64
+    need_update=true
+  elif ! apt-cache policy libc6:arm64 2>/dev/null | grep -q 'Candidate: [0-9]'; then
+    need_update=true
+  fi
+fi
 
 wanted=$(grep -hv '^\s*\(#\|$\)' "${lists[@]}" | sort -u)
 missing=()
@@ -20,11 +40,9 @@ for pkg in $wanted; do
     missing+=("$pkg")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ] && ! $need_update; then exit 0; fi
 
-echo "Installing: ${missing[*]}"
-sudo=()
-if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
-export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "Installing: ${missing[*]}"
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
