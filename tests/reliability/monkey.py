@@ -34,6 +34,7 @@ MAIN_TITLE = "Velmora"
 HELP_TITLE = "How to use the Velmora"
 START_TIMEOUT = 60.0  # a sanitizer or valgrind build starts slowly
 BATCH = 20  # actions between two looks for error boxes and a liveness probe
+ENDING_GRACE_SECONDS = 10.0  # how long a program that has left the accessibility bus may take to end
 
 # Keys that edit a field or do nothing harmful wherever the focus is.
 EDIT_KEYS = (list("0123456789") + list("abcdefghijklmnopqrstuvwyzABCDEFGHIJKLMNOPQRSTUVWYZ") +
@@ -358,7 +359,12 @@ class Monkey:
             self.box_possible = False
             return
         if not p.answers():
-            if p.alive():
+            # A program on its way out (its Exit pressed a moment ago) has already left the
+            # accessibility bus but may still be running its end, which a sanitizer build's
+            # leak check makes slow: only one that does not end is hanging.
+            try:
+                p.process.wait(timeout=ENDING_GRACE_SECONDS)
+            except subprocess.TimeoutExpired:
                 raise Failure(f"the program does not answer: its event loop hangs ({p.last_error})")
             self.check_program()
 

@@ -9,6 +9,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../e2e/x_session.sh"
 x_session_begin monkey "$1"
 program=$x_session_program
+# Read only by a sanitizer build's LeakSanitizer, which is on there whatever ASAN_OPTIONS says.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/monkey-lsan.supp:print_suppressions=0"
 
 x_session_start 1024x768 wm
 echo "monkey: Xvfb on $DISPLAY with openbox"
