@@ -80,16 +80,13 @@ Root SquareRoot128(Wide n) {
     --q;
     square = Multiply64To128(q, q);
   }
-  // Upwards on the remainder r = n − q², without squaring again: (q + 1)² ≤ n exactly when
-  // r > 2q, and the remainder of q + 1 is r − (2q + 1).
-  Wide remainder = Minus(n, square);
   while (q != ~std::uint64_t{0}) {
-    const Wide twice = {q >> 63, q << 1};
-    if (!Less(twice, remainder)) break;
-    remainder = Minus(Minus(remainder, twice), {0, 1});
+    const Wide next = Multiply64To128(q + 1, q + 1);
+    if (Less(n, next)) break;
     ++q;
+    square = next;
   }
-  return {q, remainder};
+  return {q, Minus(n, square)};
 }
 
 }  // namespace
