@@ -28,13 +28,22 @@ namespace detail {
 constexpr int kSixByteExponentOffset = kExtendedBias - 129;  // 16254
 
 // The six bytes as one 48-bit word, byte 0 lowest: the exponent in bits 0 to 7, the
-// fraction in bits 8 to 46, the sign in bit 47. Read byte by byte and written in one
-// piece: a value passed in a register reaches memory in pieces of 4 and 2 bytes, and one
-// wide load across both would stall the processor (the stores cannot be forwarded to it).
+// fraction in bits 8 to 46, the sign in bit 47. Read as a piece of 4 bytes and one of 2:
+// a value passed in a register reaches memory in those pieces, and one wide load across
+// both would stall the processor (the stores cannot be forwarded to it), while a value in
+// a register is taken from it without going to memory at all.
 inline std::uint64_t SixByteWord(const SixByteReal& value) {
-  std::uint64_t word = 0;
-  for (int i = 0; i < 6; ++i) word |= std::uint64_t{value.Bytes[static_cast<std::size_t>(i)]} << (8 * i);
-  return word;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint32_t low;
+    std::uint16_t high;
+    std::memcpy(&low, value.Bytes.data(), 4);
+    std::memcpy(&high, value.Bytes.data() + 4, 2);
+    return low | (std::uint64_t{high} << 32);
+  } else {
+    std::uint64_t word = 0;
+    for (int i = 0; i < 6; ++i) word |= std::uint64_t{value.Bytes[static_cast<std::size_t>(i)]} << (8 * i);
+    return word;
+  }
 }
 
 inline SixByteReal SixByteFromWord(std::uint64_t word) {

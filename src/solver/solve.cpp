@@ -13,6 +13,16 @@ constexpr Extended kTwo = SingleToExtended(2.0f);
 
 constexpr bool IsZero(Extended v) { return (v.SignExponent & kExtendedExponentMask) == 0 && v.Significand == 0; }
 
+// 0 − b for a value read from a six-byte real, a normal value or +0: exact and without
+// flags, so it is b with its sign turned, and +0 for +0; on the fields, since the
+// subtraction takes its slow path for every zero operand.
+Extended ZeroMinus(Extended b) {
+  if (IsZero(b)) return kZero;
+  ExtendedFields f = SplitExtended(b);
+  f.Negative = !f.Negative;
+  return JoinExtended(f);
+}
+
 // The sum of a root has cancelled when 24 or more of its leading bits are lost, so that
 // fewer than the 40 bits a six-byte real keeps are sound: |sum| · 2^24 < |n|. Compared on
 // the fields, exactly; every value of the formula from six-byte operands is a normal
@@ -42,7 +52,7 @@ void Solve(SolverState& state, std::string_view a, std::string_view b, std::stri
   // X1 with +√d. X2 repeats the same operations on the same stored values, so its n, r and
   // v are bit for bit those of X1 and are taken from there. Each operation's flags are
   // tested as it returns, so the first fault ends the command and nothing after it is stored.
-  const Extended n = SubtractExtended(kZero, B);
+  const Extended n = ZeroMinus(B);
   const Extended s = MultiplyExtended(B, B);
   const Extended q = MultiplyExtended(MultiplyExtended(A, kFour), C);
   const Extended r = SquareRootExtended(SubtractExtended(s, q));
