@@ -8,12 +8,13 @@
 #include <string_view>
 
 #include "cli/byte_streams.h"
+#include "numeric/short_text.h"
 
 namespace velmora::cli {
 
-// A field is read as its first 255 characters; a UTF-8 character has at most four bytes,
-// so this many bytes hold them whatever the text.
-constexpr std::size_t kFieldBytesKept = 4 * 255 + 4;
+// A field is read as its first kShortTextLength characters; a UTF-8 character has at most
+// four bytes, so this many bytes hold them whatever the text.
+constexpr std::size_t kFieldBytesKept = 4 * kShortTextLength + 4;
 
 // The fields that matter are the first three; the others are only counted.
 constexpr std::size_t kFieldsKept = 3;

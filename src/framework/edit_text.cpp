@@ -51,7 +51,7 @@ class UndoHistoryForgetter : public QObject {
 
 std::string EditText(const QLineEdit& edit) {
   // text() shares the field's own buffer; the cut is a view into it.
-  return FirstCharacters(edit.text(), kShortTextLength).toUtf8().toStdString();
+  return FirstCharacters(edit.text(), static_cast<qsizetype>(kShortTextLength)).toUtf8().toStdString();
 }
 
 void SetEditText(QLineEdit& edit, std::string_view utf8Text) {

@@ -111,7 +111,7 @@ QString ErrorReportCaption(const QString& title) {
 }
 
 QString ErrorReportText(const QString& message) {
-  return FirstCharacters(message, kShortTextLength).toString() + QLatin1Char('.');
+  return FirstCharacters(message, static_cast<qsizetype>(kShortTextLength)).toString() + QLatin1Char('.');
 }
 
 void ShowErrorReport(const QString& title, const QString& message) {

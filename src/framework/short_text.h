@@ -1,13 +1,13 @@
 // Short texts: the program reads a field, and the error report quotes a message, as at most
-// kShortTextLength characters. A character is a code point: a surrogate pair counts once
-// and is never cut in two.
+// kShortTextLength characters, the one limit of numeric/short_text.h. A character is a code
+// point: a surrogate pair counts once and is never cut in two.
 #pragma once
 
 #include <QStringView>
 
-namespace velmora::framework {
+#include "numeric/short_text.h"
 
-inline constexpr qsizetype kShortTextLength = 255;
+namespace velmora::framework {
 
 // The first `count` characters of text, as a view into it: nothing is copied.
 QStringView FirstCharacters(QStringView text, qsizetype count);

@@ -10,6 +10,6 @@ std::string ShortText(std::string_view text) {
   return out;
 }
 
-void AssignShortText(std::string& out, std::string_view text) { utf8::AssignFirstCharacters(out, text, kShortTextLimit); }
+void AssignShortText(std::string& out, std::string_view text) { utf8::AssignFirstCharacters(out, text, kShortTextLength); }
 
 }  // namespace velmora

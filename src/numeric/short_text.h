@@ -9,7 +9,8 @@
 
 namespace velmora {
 
-constexpr std::size_t kShortTextLimit = 255;
+// The one limit of every short text, in characters.
+constexpr std::size_t kShortTextLength = 255;
 
 // The first 255 characters of text, as well-formed UTF-8.
 std::string ShortText(std::string_view text);
