@@ -123,7 +123,7 @@ struct QuotientRemainder {
   std::uint64_t Remainder;
 };
 
-inline QuotientRemainder Divide128By64(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
+constexpr QuotientRemainder Divide128By64(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
 #ifdef VELMORA_EXTENDED_INT128
   const UInt128 n = (static_cast<UInt128>(high) << 64) | low;
   return {static_cast<std::uint64_t>(n / divisor), static_cast<std::uint64_t>(n % divisor)};
