@@ -14,13 +14,20 @@ namespace velmora::framework {
 // carry, is U+2400 SYMBOL FOR NULL, as drawn.
 QString AccessibleMessageText(const QString& text);
 
-// The text as drawn: the accessible text with the quoted text between FIRST STRONG
+// Where a message quotes the user's text: [Begin, End) in UTF-16 units; empty when it
+// quotes none.
+struct QuotedRange {
+  qsizetype Begin = 0;
+  qsizetype End = 0;
+};
+
+// The text as drawn: the accessible text with the quoted range between FIRST STRONG
 // ISOLATE and POP DIRECTIONAL ISOLATE, and its line breaks as line separators.
-QString DrawnMessageText(const QString& text);
+QString DrawnMessageText(const QString& text, QuotedRange quoted);
 
 class MessageLabel : public QLabel {
  public:
-  MessageLabel(const QString& text, QWidget* parent);
+  MessageLabel(const QString& text, QuotedRange quoted, QWidget* parent);
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
