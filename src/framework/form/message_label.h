@@ -8,18 +8,13 @@
 #include <QLabel>
 #include <QString>
 
+#include "framework/form/error_report.h"
+
 namespace velmora::framework {
 
 // The text as screen readers get it: a zero character, which the accessibility bus cannot
 // carry, is U+2400 SYMBOL FOR NULL, as drawn.
 QString AccessibleMessageText(const QString& text);
-
-// Where a message quotes the user's text: [Begin, End) in UTF-16 units; empty when it
-// quotes none.
-struct QuotedRange {
-  qsizetype Begin = 0;
-  qsizetype End = 0;
-};
 
 // The text as drawn: the accessible text with the quoted range between FIRST STRONG
 // ISOLATE and POP DIRECTIONAL ISOLATE, and its line breaks as line separators.

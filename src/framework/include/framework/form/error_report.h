@@ -7,9 +7,14 @@
 
 #include <QString>
 
-#include "framework/message_label.h"
-
 namespace velmora::framework {
+
+// Where a message quotes the user's text: [Begin, End) in UTF-16 units; empty when it
+// quotes none.
+struct QuotedRange {
+  qsizetype Begin = 0;
+  qsizetype End = 0;
+};
 
 struct ErrorDescription {
   QString kind;        // the error's class name without namespace, e.g. "EConvertError"
