@@ -97,6 +97,21 @@ void FieldSplitter::Finish(Line& line) {
   for (std::size_t i = 0; i < kFieldsKept; ++i) line.fields[i] = std::string_view(data_[i], size_[i]);
 }
 
+bool SplitLines(FieldSplitter& splitter, const char* begin, const char* end, Line& line, LineHandler& handler) {
+  for (;;) {
+    const char* const feed = splitter.Take(begin, end);
+    if (feed == end) {
+      splitter.Keep();  // the line goes on in the next piece
+      return true;
+    }
+    ++line.number;
+    splitter.Finish(line);
+    if (!handler.OnLine(line)) return false;
+    splitter.Start();
+    begin = feed + 1;
+  }
+}
+
 LineReader::LineReader(ByteSource& source, std::size_t blockSize)
     : source_(source), block_(std::make_unique_for_overwrite<char[]>(blockSize)), blockSize_(blockSize) {}
 
@@ -116,20 +131,7 @@ ReadOutcome LineReader::ReadAll(LineHandler& handler) {
       }
       return ReadOutcome::EndOfInput;
     }
-    const char* next = block_.get();
-    const char* const end = next + got;
-    for (;;) {
-      const char* const feed = splitter_.Take(next, end);
-      if (feed == end) {
-        splitter_.Keep();  // the line goes on in the next block
-        break;
-      }
-      ++line.number;
-      splitter_.Finish(line);
-      if (!handler.OnLine(line)) return ReadOutcome::Stopped;
-      splitter_.Start();
-      next = feed + 1;
-    }
+    if (!SplitLines(splitter_, block_.get(), block_.get() + got, line, handler)) return ReadOutcome::Stopped;
   }
 }
 

@@ -71,6 +71,11 @@ class LineHandler {
   virtual bool OnInputDrained() = 0;
 };
 
+// Hands each line that ends in [begin, end) to the handler, numbering on from line.number;
+// the first continues the line the splitter holds, and the bytes after the last line feed
+// stay in the splitter. False when the handler stopped the reading.
+bool SplitLines(FieldSplitter& splitter, const char* begin, const char* end, Line& line, LineHandler& handler);
+
 enum class ReadOutcome { EndOfInput, ReadError, Stopped };
 
 class LineReader {

@@ -69,7 +69,9 @@ int SolveEveryLine(const CommandLine& command, const StandardStreams& streams) {
     Say(streams.error, "reading lines of A, B and C separated by tabs; end with " + std::string(kEndOfInputKeys) +
                            " (see 'velmora-solve --help')");
   }
-  switch (SolveLines(*input, streams.output, streams.error, inputName)) {
+  BatchSettings settings;
+  settings.jobs = command.jobs;
+  switch (SolveLines(*input, streams.output, streams.error, inputName, settings)) {
     case BatchOutcome::EverySolved:
       return kExitSolved;
     case BatchOutcome::SomeFaulted:
