@@ -24,11 +24,5 @@ bash scripts/setup.sh test
 if [ ! -f "$build/CMakeCache.txt" ]; then cmake --preset default -B "$build" >/dev/null; fi
 cmake --build "$build" --target velmora >/dev/null
 
-export PYTHONDONTWRITEBYTECODE=1
-# shellcheck source=../../tests/e2e/x_session.sh
-source "$root/tests/e2e/x_session.sh"
-x_session_begin soak "$build/src/app/velmora"
-x_session_start 1024x768 wm
 # No session bus: no accessibility bridge runs in the program, as on most desktops.
-unset DBUS_SESSION_BUS_ADDRESS QT_LINUX_ACCESSIBILITY_ALWAYS_ON
-/usr/bin/python3 "$root/bench/soak/soak.py" "$x_session_program" "$operations"
+bash tests/support/desktop/run.sh --no-bus soak "$build/src/app/velmora" bench/soak/soak.py "$operations"

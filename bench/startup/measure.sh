@@ -39,8 +39,8 @@ declare -A programs=(
 )
 order=(empty text velmora galculator speedcrunch)
 
-# shellcheck source=../../tests/e2e/x_session.sh
-source "$root/tests/e2e/x_session.sh"
+# shellcheck source=../../tests/support/desktop/x_session.sh
+source "$root/tests/support/desktop/x_session.sh"
 results=$(mktemp)
 trap 'x_session_stop; rm -f "$results"' EXIT
 x_session_start 1280x1024 nowm
