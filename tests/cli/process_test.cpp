@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -381,7 +382,7 @@ TEST(ProcessTest, TheDecimalMarkIsTheLocalesUnlessGiven) {
     child.Run();
     EXPECT_EQ(child.out, c.out) << child.err;
   }
-  std::system(("rm -rf " + folder).c_str());
+  std::filesystem::remove_all(folder);
 }
 
 // At a terminal it says how it is used before it waits; the same lines from a pipe or a
