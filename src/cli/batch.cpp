@@ -34,7 +34,7 @@ BatchOutcome SolveLines(ByteSource& input, ByteSink& output, ByteSink& diagnosti
   if (settings.jobs > 1) return SolveLinesInParallel(input, output, diagnostics, inputName, settings);
   OutputBuffer buffer(output, settings.outputBlock);
   ShapeToDiagnostics shapeReport(buffer, diagnostics, inputName);
-  LineSolver solver(buffer, shapeReport);
+  LineSolver solver(buffer, shapeReport, settings.numbers);
   LineReader reader(input, settings.inputBlock);
   const ReadOutcome read = reader.ReadAll(solver);
   if (!buffer.Flush()) return BatchOutcome::WriteError;

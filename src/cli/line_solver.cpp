@@ -13,7 +13,7 @@ std::string ShapeDiagnostic(std::string_view inputName, std::uint64_t lineNumber
 bool LineSolver::OnLine(const Line& line) {
   if (line.fieldCount == kFieldsKept) {
     try {
-      Solve(state_, line.fields[0], line.fields[1], line.fields[2]);
+      Solve(state_, line.fields[0], line.fields[1], line.fields[2], numbers_);
       output_.AppendPair(state_.X1Text, '\t', state_.X2Text, '\n');
     } catch (const Exception& error) {
       anyFault_ = true;

@@ -27,7 +27,8 @@ std::string ShapeDiagnostic(std::string_view inputName, std::uint64_t lineNumber
 //   error<TAB>MESSAGE.     the error's message and a full stop, as the error box shows it
 class LineSolver final : public LineHandler {
  public:
-  LineSolver(OutputBuffer& output, ShapeReport& shapeReport) : output_(output), shapeReport_(shapeReport) {}
+  LineSolver(OutputBuffer& output, ShapeReport& shapeReport, NumberOptions numbers)
+      : output_(output), shapeReport_(shapeReport), numbers_(numbers) {}
 
   bool OnLine(const Line& line) override;
   bool OnInputDrained() override { return output_.Flush(); }
@@ -36,6 +37,7 @@ class LineSolver final : public LineHandler {
  private:
   OutputBuffer& output_;
   ShapeReport& shapeReport_;
+  NumberOptions numbers_;
   SolverState state_;
   bool anyFault_ = false;
 };

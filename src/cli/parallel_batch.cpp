@@ -79,12 +79,12 @@ class ShapeNotes final : public ShapeReport {
   Chunk& chunk_;
 };
 
-void SolveChunk(Chunk& chunk) {
+void SolveChunk(Chunk& chunk, NumberOptions numbers) {
   chunk.output.reserve(2 * static_cast<std::size_t>(chunk.end - chunk.begin) + 64);
   AppendToString sink(chunk.output);
   OutputBuffer buffer(sink, kChunkOutputPiece);
   ShapeNotes shapes(buffer, chunk);
-  LineSolver solver(buffer, shapes);
+  LineSolver solver(buffer, shapes, numbers);
   Line line;
   if (chunk.first) {
     line.number = 1;
@@ -111,11 +111,13 @@ HeldLine Hold(FieldSplitter& splitter) {
 // The threads that solve chunks and the one that writes them, in the order submitted.
 class Pipeline {
  public:
-  Pipeline(ByteSink& output, ByteSink& diagnostics, std::string_view inputName, unsigned jobs, std::size_t blockSize)
+  Pipeline(ByteSink& output, ByteSink& diagnostics, std::string_view inputName, unsigned jobs, std::size_t blockSize,
+           NumberOptions numbers)
       : output_(output),
         diagnostics_(diagnostics),
         inputName_(inputName),
         blockSize_(blockSize),
+        numbers_(numbers),
         mostInFlight_(2 * static_cast<std::size_t>(jobs) + 2) {
     for (unsigned i = 0; i < jobs; ++i) workers_.emplace_back([this] { Solve(); });
     writer_ = std::thread([this] { Write(); });
@@ -197,7 +199,7 @@ class Pipeline {
       std::exception_ptr failure;
       if (!skip) {
         try {
-          SolveChunk(*chunk);
+          SolveChunk(*chunk, numbers_);
         } catch (...) {
           failure = std::current_exception();
         }
@@ -244,6 +246,7 @@ class Pipeline {
   ByteSink& diagnostics_;
   std::string_view inputName_;
   const std::size_t blockSize_;
+  const NumberOptions numbers_;
   const std::size_t mostInFlight_;
 
   std::mutex mutex_;
@@ -264,7 +267,7 @@ class Pipeline {
 BatchOutcome SolveLinesInParallel(ByteSource& input, ByteSink& output, ByteSink& diagnostics,
                                   std::string_view inputName, const BatchSettings& settings) {
   const std::size_t blockSize = std::min(settings.inputBlock, kLargestParallelBlock);
-  Pipeline pipeline(output, diagnostics, inputName, settings.jobs, blockSize);
+  Pipeline pipeline(output, diagnostics, inputName, settings.jobs, blockSize, settings.numbers);
   FieldSplitter held;  // the line that goes on past the last block read
   bool readError = false;
   while (!pipeline.Stopped()) {

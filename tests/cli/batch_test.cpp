@@ -35,6 +35,11 @@ std::string Repeat(const std::string& piece, std::size_t times) {
   return text;
 }
 const std::size_t kMegabyte = 1 << 20;
+BatchSettings Settings(std::size_t inputBlock, std::size_t outputBlock, unsigned jobs = 1) {
+  BatchSettings settings;
+  settings.inputBlock = inputBlock, settings.outputBlock = outputBlock, settings.jobs = jobs;
+  return settings;
+}
 // What a field is read as when it holds more than 255 characters: the message quotes the
 // first 254 of them after its opening quote, cut there at 255 characters.
 std::string CutMessage(const std::string& character) {
@@ -98,10 +103,7 @@ std::vector<BatchCase> Cases() {
 
 class BatchTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    InitFloatEnvironment();
-    DecimalMark = U'.';
-  }
+  void SetUp() override { InitFloatEnvironment(); }
 };
 
 // With one job and with several, read as it would wait after every block and as it would
@@ -117,7 +119,7 @@ TEST_F(BatchTest, EveryLineGivesOneLineInOrderWhateverTheBlocksAndTheJobs) {
         StringSource input(c.input);
         input.ready = block % 2 == 1;
         StringSink output, diagnostics;
-        const BatchOutcome outcome = SolveLines(input, output, diagnostics, "in.tsv", {block, 16, jobs});
+        const BatchOutcome outcome = SolveLines(input, output, diagnostics, "in.tsv", Settings(block, 16, jobs));
         EXPECT_EQ(outcome, c.outcome);
         EXPECT_EQ(output.text, c.output);
         EXPECT_EQ(diagnostics.text, c.diagnostics);
@@ -141,12 +143,12 @@ TEST_F(BatchTest, SeveralJobsKeepTheOrderOfManyBlocks) {
   }
   StringSource once(input);
   StringSink single, singleDiagnostics;
-  SolveLines(once, single, singleDiagnostics, "in.tsv", {512, 64, 1});
+  SolveLines(once, single, singleDiagnostics, "in.tsv", Settings(512, 64, 1));
   for (const unsigned jobs : {2u, 8u}) {
     StringSource again(input);
     again.ready = true;
     StringSink output, diagnostics;
-    EXPECT_EQ(SolveLines(again, output, diagnostics, "in.tsv", {512, 64, jobs}), BatchOutcome::SomeFaulted);
+    EXPECT_EQ(SolveLines(again, output, diagnostics, "in.tsv", Settings(512, 64, jobs)), BatchOutcome::SomeFaulted);
     EXPECT_TRUE(output.text == single.text) << jobs << " jobs";
     EXPECT_EQ(diagnostics.text, expectedDiagnostics);
   }
@@ -177,8 +179,21 @@ TEST_F(BatchTest, AnswersEachPieceOfInputBeforeWaitingForTheNext) {
   for (const unsigned jobs : {1u, 4u}) {
     StringSink output, diagnostics;
     Conversation input(output);
-    EXPECT_EQ(SolveLines(input, output, diagnostics, "in", {1 << 20, 1 << 18, jobs}), BatchOutcome::EverySolved);
+    EXPECT_EQ(SolveLines(input, output, diagnostics, "in", Settings(1 << 20, 1 << 18, jobs)), BatchOutcome::EverySolved);
     EXPECT_EQ(input.seen, (std::vector<std::string>{"", "2\t1\n", "2\t1\n", "2\t1\n2\t-2\n"})) << jobs << " jobs";
+  }
+}
+
+// The mark the batch is given, on every thread, whatever the program-wide one.
+TEST_F(BatchTest, ReadsAndWritesWithTheMarkItIsGiven) {
+  for (const unsigned jobs : {1u, 3u}) {
+    StringSource input("1\t0\t-2,25\n1\t0\t-2.25\n");
+    StringSink output, diagnostics;
+    BatchSettings settings;
+    settings.jobs = jobs;
+    settings.numbers.DecimalMark = U',';
+    EXPECT_EQ(SolveLines(input, output, diagnostics, "in", settings), BatchOutcome::SomeFaulted);
+    EXPECT_EQ(output.text, "1,5\t-1,5\nerror\t'-2.25' is not a valid floating point value.\n") << jobs << " jobs";
   }
 }
 
@@ -186,7 +201,7 @@ TEST_F(BatchTest, AReadErrorKeepsTheLinesBeforeItAndSaysSo) {
   for (const unsigned jobs : {1u, 2u}) {
     StringSource input("1\t-3\t2\n1\t0", 4, EIO);
     StringSink output, diagnostics;
-    EXPECT_EQ(SolveLines(input, output, diagnostics, "in", {1 << 20, 1 << 18, jobs}), BatchOutcome::ReadError);
+    EXPECT_EQ(SolveLines(input, output, diagnostics, "in", Settings(1 << 20, 1 << 18, jobs)), BatchOutcome::ReadError);
     EXPECT_EQ(output.text, "2\t1\n");
   }
 }
@@ -196,7 +211,7 @@ TEST_F(BatchTest, AWriteErrorStopsTheReading) {
   // of solving the rest for nothing.
   StringSource input(Repeat("1\t-3\t2\n", 100000));
   StringSink output(100, ENOSPC), diagnostics;
-  EXPECT_EQ(SolveLines(input, output, diagnostics, "in", {4096, 64}), BatchOutcome::WriteError);
+  EXPECT_EQ(SolveLines(input, output, diagnostics, "in", Settings(4096, 64)), BatchOutcome::WriteError);
   EXPECT_LE(output.text.size(), 100u);
   EXPECT_EQ(output.writes, 1);
   // With several jobs the blocks already on their way are solved, but nothing more is
@@ -204,7 +219,7 @@ TEST_F(BatchTest, AWriteErrorStopsTheReading) {
   StringSource parallelInput(Repeat("1\t-3\t2\n", 100000));
   parallelInput.ready = true;
   StringSink parallelOutput(100, ENOSPC);
-  EXPECT_EQ(SolveLines(parallelInput, parallelOutput, diagnostics, "in", {4096, 64, 4}), BatchOutcome::WriteError);
+  EXPECT_EQ(SolveLines(parallelInput, parallelOutput, diagnostics, "in", Settings(4096, 64, 4)), BatchOutcome::WriteError);
   EXPECT_LE(parallelOutput.text.size(), 100u);
   EXPECT_LT(parallelInput.Position(), 100000u * 7);
 }

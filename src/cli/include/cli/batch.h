@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cli/byte_streams.h"
+#include "numeric/decimal_mark.h"
 
 namespace velmora::cli {
 
@@ -20,6 +21,7 @@ struct BatchSettings {
   std::size_t inputBlock = 1 << 20;
   std::size_t outputBlock = 1 << 18;
   unsigned jobs = 1;  // threads that solve lines at once; the output is the same for any number
+  NumberOptions numbers;  // how the fields are read and the roots written
 };
 
 // Reads lines from `input` and writes one result line for each to `output`:
