@@ -1,10 +1,14 @@
 #include "app/project1.h"
 
+#include <cstdio>
 #include <exception>
+#include <optional>
+#include <string>
 
 #include <QGuiApplication>
 #include <QIcon>
 
+#include "app/command_line.h"
 #include "app/unit1.h"
 #include "app/unit2.h"
 #include "framework/application.h"
@@ -26,6 +30,11 @@ void StartUp(int& argc, char** argv, std::unique_ptr<framework::TApplication>& a
 }
 
 int Project1(int& argc, char** argv) {
+  if (const std::optional<std::string> text = InformationText(argc, argv)) {
+    const bool written = std::fputs(text->c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+    if (!written) std::fputs("velmora: write error\n", stderr);
+    return written ? 0 : 1;
+  }
   // The run-time's own start: the standard descriptors and the signals, before anything
   // can write a warning or a session can ask the program to end.
   framework::PrepareProcess();
