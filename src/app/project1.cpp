@@ -8,13 +8,14 @@
 #include <QGuiApplication>
 #include <QIcon>
 
-#include "app/command_line.h"
 #include "app/unit1.h"
 #include "app/unit2.h"
-#include "framework/application.h"
-#include "framework/error_report.h"
-#include "framework/process_setup.h"
+#include "framework/form/application.h"
+#include "framework/form/error_report.h"
+#include "framework/session/process_setup.h"
 #include "numeric/numeric.h"
+
+#include "command_line.h"
 
 namespace velmora::app {
 

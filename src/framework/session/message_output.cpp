@@ -1,4 +1,4 @@
-#include "framework/message_output.h"
+#include "message_output.h"
 
 #include <limits.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "framework/toolkit_start.h"
+#include "toolkit_start.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,9 +11,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include "framework/message_output.h"
-#include "framework/scaling.h"
-#include "framework/x_screen.h"
+#include "framework/form/scaling.h"
+#include "message_output.h"
+#include "x_screen.h"
 
 namespace velmora::framework {
 namespace {

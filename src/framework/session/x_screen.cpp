@@ -1,4 +1,4 @@
-#include "framework/x_screen.h"
+#include "x_screen.h"
 
 #include <xcb/xcb.h>
 
