@@ -306,7 +306,12 @@ class MainWindowTest : public QObject {
     QCOMPARE(form.Button1->geometry(), button1);
     QCOMPARE(form.Edit1->geometry(), edit1);
     QCOMPARE(form.Label3->width(), form.Label3->fontMetrics().horizontalAdvance(QStringLiteral("A")));
-    QCOMPARE(form.DesignOuterSize(), QSize(254, 330));  // the stored layout is kept
+    // The stored layout is kept: back at 96 the form is as a form laid out only there.
+    velmora::app::TForm1 reference;
+    reference.ApplyScaling(96.0);
+    form.ApplyScaling(96.0);
+    QCOMPARE(form.size(), reference.size());
+    QCOMPARE(form.Button1->geometry(), QRect(10, 240, 89, 33));
   }
 
  private:
