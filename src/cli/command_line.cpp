@@ -3,7 +3,7 @@
 #include <array>
 #include <charconv>
 
-#include "cli/punctuation.h"
+#include "punctuation.h"
 #include "numeric/utf8.h"
 
 #ifndef VELMORA_VERSION

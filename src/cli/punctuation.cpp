@@ -1,4 +1,4 @@
-#include "cli/punctuation.h"
+#include "punctuation.h"
 
 #include <algorithm>
 #include <iterator>
@@ -12,7 +12,7 @@ struct Run {
 };
 
 constexpr Run kPunctuation[] = {
-#include "cli/punctuation_table.inc"
+#include "punctuation_table.inc"
 };
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "numeric/text_to_number.h"
 
 #include <limits>
-#include <string>
 #include <type_traits>
 
 #include "numeric/decimal_mark.h"
@@ -9,7 +8,6 @@
 #include "exact_rounding.h"
 #include "numeric/extended_arithmetic.h"
 #include "numeric/powers_of_ten.h"
-#include "numeric/short_text.h"
 #include "numeric/six_byte_real.h"
 #include "numeric/utf8.h"
 
@@ -42,6 +40,10 @@ struct ScannedNumber {
   std::uint64_t Digits;
 };
 constexpr int kExactDigits = 19;
+// The largest exponent a number may have, and the value from which one more digit of the
+// exponent would take it past that: the scan stops taking digits there.
+constexpr int kLargestExponent = 4999;
+constexpr int kExponentStop = kLargestExponent / 10 + 1;
 
 // The form of a number: spaces, an optional sign, digits with at most one decimal mark
 // (at least one digit or the mark), an optional exponent, spaces, and the end.
@@ -76,7 +78,7 @@ template <typename CharT>
     for (unsigned d; (d = c.DigitValue()) < 10;) {
       ++c.At;
       n.Exponent = n.Exponent * 10 + static_cast<int>(d);
-      if (n.Exponent >= 500) break;  // a further digit would pass 4999: the text is not a number
+      if (n.Exponent >= kExponentStop) break;  // a further digit passes the largest: not a number
     }
     if (exponentSign == U'-') n.Exponent = -n.Exponent;
   }
@@ -182,15 +184,7 @@ bool ScanText(std::string_view text, ExtendedFields& value) {
   return ScanCharacters(text, value);
 }
 
-[[noreturn, gnu::noinline]] void RaiseNotANumber(std::string_view text) {
-  // The message quotes the whole text as read (up to 255 characters) and is itself cut to
-  // 255 characters, never inside one.
-  std::string message;
-  message += '\'';
-  message += ShortText(text);
-  message += LoadString(StringId::InvalidFloatValue) + 3;  // the part after "'%s"
-  throw EConvertError(ShortText(message));
-}
+[[noreturn, gnu::noinline]] void RaiseNotANumber(std::string_view text) { throw EConvertError::NotANumber(text); }
 
 ExtendedFields TextToFields(std::string_view text) {
   ExtendedFields value;

@@ -27,10 +27,13 @@ Extended ZeroMinus(Extended b) {
 // fewer than the 40 bits a six-byte real keeps are sound: |sum| · 2^24 < |n|. Compared on
 // the fields, exactly; every value of the formula from six-byte operands is a normal
 // extended value or zero.
+constexpr int kCancelledBits = 24;  // the 64 bits of the sum less the 40 of a six-byte real
+
 bool HasCancelled(Extended sum, Extended n) {
   const ExtendedFields s = SplitExtended(sum), reference = SplitExtended(n);
   if (IsZero(sum)) return !IsZero(n);
-  if (s.BiasedExponent + 24 != reference.BiasedExponent) return s.BiasedExponent + 24 < reference.BiasedExponent;
+  if (s.BiasedExponent + kCancelledBits != reference.BiasedExponent)
+    return s.BiasedExponent + kCancelledBits < reference.BiasedExponent;
   return s.Significand < reference.Significand;
 }
 

@@ -73,6 +73,17 @@ struct Form1AtCreation {
   bool form2Existed = true;
 };
 
+// The environment's faults are errors: a division by zero ends the calculation with its own.
+bool DivisionByZeroFaults() {
+  try {
+    velmora::DivideExtended(velmora::SingleToExtended(1.0f), velmora::SingleToExtended(0.0f));
+  } catch (const velmora::EZeroDivide&) {
+    return true;
+  } catch (...) {
+  }
+  return false;
+}
+
 class Recorder : public QObject {
  public:
   void Start(QString scenario) { scenario_ = std::move(scenario); }
@@ -80,7 +91,7 @@ class Recorder : public QObject {
   // The toolkit's application object is being made.
   void ApplicationCreated() {
     log << "application";
-    floatEnvironmentReady = velmora::FloatEnvironmentEstablished();
+    floatEnvironmentReady = DivisionByZeroFaults();
     decimalMarkRead = velmora::DecimalMark != U'#';
     if (scenario_ == "failure") boxWatcher = std::make_unique<velmora::testing::MessageBoxWatcher>();
     auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());

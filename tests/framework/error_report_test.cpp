@@ -99,7 +99,7 @@ class ErrorReportTest : public QObject {
     std::exception_ptr error;
     try {
       switch (which) {
-        case 0: throw velmora::EConvertError("'abc' is not a valid floating point value");
+        case 0: throw velmora::EConvertError::NotANumber("abc");
         case 1: throw velmora::EZeroDivide("Floating point division by zero");
         case 2: throw std::bad_alloc();
         default: throw 42;
@@ -167,7 +167,7 @@ class ErrorReportTest : public QObject {
     FailingWindow failing;
     failing.show();
     QVERIFY(QTest::qWaitForWindowActive(&failing));
-    failing.failWith = [] { throw velmora::EConvertError("'<b>x</b>' is not a valid floating point value"); };
+    failing.failWith = [] { throw velmora::EConvertError::NotANumber("<b>x</b>"); };
     MessageBoxWatcher watcher;
     failing.button->click();
     QCOMPARE(watcher.Seen().text, QStringLiteral("'<b>x</b>' is not a valid floating point value."));
@@ -179,16 +179,20 @@ class ErrorReportTest : public QObject {
   // windows' face; screen readers get the whole message; the OK button carries no icon,
   // even on a desktop whose style gives dialog buttons one.
   void theBoxShowsEveryMessageWhole_data() {
+    QTest::addColumn<QString>("typed");  // a field text that is not a number; none for a fault
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("wraps");
     const QString closing = QStringLiteral("' is not a valid floating point value");
-    QTest::newRow("a long word") << ("'" + QString(254, '7')) << true;
-    QTest::newRow("a long word and the closing words") << ("'" + QString(200, 'x') + closing).left(255) << true;
-    QTest::newRow("an override") << "'1" + QString(QChar(0x202E)) + "2" + closing << false;
-    QTest::newRow("a zero character") << "'1" + QString(QChar(0)) + "2" + closing << false;
-    QTest::newRow("a fault") << "Floating point overflow" << false;
+    QTest::newRow("a long word") << QString(300, '7') << ("'" + QString(254, '7')) << true;
+    QTest::newRow("a long word and the closing words") << QString(200, 'x') << ("'" + QString(200, 'x') + closing) << true;
+    const QString override = "1" + QString(QChar(0x202E)) + "2";
+    QTest::newRow("an override") << override << "'" + override + closing << false;
+    const QString zero = "1" + QString(QChar(0)) + "2";
+    QTest::newRow("a zero character") << zero << "'" + zero + closing << false;
+    QTest::newRow("a fault") << QString() << "Floating point overflow" << false;
   }
   void theBoxShowsEveryMessageWhole() {
+    QFETCH(QString, typed);
     QFETCH(QString, message);
     QFETCH(bool, wraps);
     const QString previousStyle = QApplication::style()->name();
@@ -196,7 +200,10 @@ class ErrorReportTest : public QObject {
     FailingWindow failing;
     failing.show();
     QVERIFY(QTest::qWaitForWindowActive(&failing));
-    failing.failWith = [&] { throw velmora::EConvertError(message.toStdString()); };
+    failing.failWith = [&] {
+      if (typed.isNull()) throw velmora::EOverflow(message.toStdString());
+      throw velmora::EConvertError::NotANumber(typed.toStdString());
+    };
     DrawnBox seen;
     MessageBoxWatcher watcher([&](QMessageBox& box) {
       QVERIFY(QTest::qWaitForWindowExposed(&box));

@@ -12,6 +12,7 @@
 #include "framework/form/scaling.h"
 #include "short_text.h"
 #include "toolkit_start.h"
+#include "numeric/text_to_number.h"
 
 using namespace velmora::framework;
 
@@ -137,27 +138,44 @@ class TextRulesTest : public QObject {
   // that direction marks typed into it reach no further; nothing else changes but a zero
   // character, drawn as its symbol, and line breaks, drawn as line separators.
   void drawnMessageTextIsolatesTheQuote_data() {
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("typed");    // a field text that is not a number, or none
+    QTest::addColumn<QString>("message");  // the report's text when nothing was typed
     QTest::addColumn<QString>("drawn");
     const QString fsi(QChar(0x2068));
     const QString pdi(QChar(0x2069));
     const QString rlo(QChar(0x202E));
     const QString closing = QStringLiteral("' is not a valid floating point value");
-    QTest::newRow("a quote") << "'a" + rlo + "b" + closing + "." << "'" + fsi + "a" + rlo + "b" + pdi + closing + ".";
-    QTest::newRow("a quote holding apostrophes")
-        << "'x' 'y" + closing + "." << "'" + fsi + "x' 'y" + pdi + closing + ".";
-    const QString cutInClosing = "'" + QString(240, 'x') + closing.left(14);
-    QTest::newRow("cut in the closing words") << cutInClosing + "." << "'" + fsi + QString(240, 'x') + pdi + closing.left(14) + ".";
-    QTest::newRow("cut in the quote") << "'" + QString(254, 'x') + "." << "'" + fsi + QString(254, 'x') + pdi + ".";
-    QTest::newRow("no quote") << "Floating point overflow." << "Floating point overflow.";
-    QTest::newRow("a zero character") << "'a" + QString(QChar(0)) + "b" + closing + "."
+    QTest::newRow("a quote") << "a" + rlo + "b" << QString() << "'" + fsi + "a" + rlo + "b" + pdi + closing + ".";
+    QTest::newRow("a quote holding apostrophes") << "x' 'y" << QString() << "'" + fsi + "x' 'y" + pdi + closing + ".";
+    QTest::newRow("a quote holding the closing words") << "x" + closing << QString()
+                                                       << "'" + fsi + "x" + closing + pdi + closing + ".";
+    QTest::newRow("cut in the closing words") << QString(240, 'x') << QString()
+                                              << "'" + fsi + QString(240, 'x') + pdi + closing.left(14) + ".";
+    QTest::newRow("cut in the quote") << QString(300, 'x') << QString() << "'" + fsi + QString(254, 'x') + pdi + ".";
+    QTest::newRow("cut in the quote after an apostrophe")
+        << QString(253, 'x') + "'" + "yy" << QString() << "'" + fsi + QString(253, 'x') + "'" + pdi + ".";
+    QTest::newRow("a zero character") << "a" + QString(QChar(0)) + "b" << QString()
                                       << "'" + fsi + "a" + QChar(0x2400) + "b" + pdi + closing + ".";
-    QTest::newRow("line breaks") << "Exception E in\nmodule m.\n" << "Exception E in" + QString(QChar::LineSeparator) + "module m.";
+    QTest::newRow("no quote") << QString() << "Floating point overflow." << "Floating point overflow.";
+    QTest::newRow("line breaks") << QString() << "Exception E in\nmodule m.\n"
+                                 << "Exception E in" + QString(QChar::LineSeparator) + "module m.";
   }
   void drawnMessageTextIsolatesTheQuote() {
-    QFETCH(QString, text);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
     QFETCH(QString, drawn);
-    QCOMPARE(DrawnMessageText(text), drawn);
+    if (typed.isNull()) {
+      QCOMPARE(DrawnMessageText(message, {}), drawn);
+      return;
+    }
+    ErrorDescription error;
+    try {
+      velmora::TextToNumber(typed.toStdString());
+    } catch (...) {
+      error = DescribeError(std::current_exception());
+    }
+    QCOMPARE(error.kind, QStringLiteral("EConvertError"));
+    QCOMPARE(DrawnMessageText(ErrorReportText(error.message), error.quoted), drawn);
   }
 
   void accessibleMessageTextIsTheWholeMessageAsDrawn() {
@@ -187,7 +205,7 @@ class TextRulesTest : public QObject {
     };
     const QList<qreal> plain = advances(text);
     QVERIFY2(!std::is_sorted(plain.cbegin(), plain.cend()), "without isolation the override turns the fixed words");
-    const QList<qreal> isolated = advances(DrawnMessageText(text));
+    const QList<qreal> isolated = advances(DrawnMessageText(text, {1, text.size() - closing.size()}));
     QVERIFY(std::is_sorted(isolated.cbegin(), isolated.cend()));
     QVERIFY(isolated.first() < isolated.last());
   }

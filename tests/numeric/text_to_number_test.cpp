@@ -99,6 +99,38 @@ TEST_F(TextToNumberTest, TheMessageIsCutTo255Characters) {
   EXPECT_EQ(ConvertErrorOf(std::string(1000, 'y')), "'" + std::string(254, 'y'));
 }
 
+// Where the message quotes the text is the error's own, so that a box can set the text apart
+// without reading the fixed words: the quote holds as much of the text as the cut message
+// does, apostrophes and those very words included.
+TEST_F(TextToNumberTest, TheErrorKeepsWhereItQuotesTheText) {
+  std::string accents;
+  for (int i = 0; i < 254; ++i) accents += "é";
+  const struct {
+    std::string text;
+    std::string quoted;
+  } cases[] = {
+      {"abc", "abc"},
+      {"", ""},
+      {"x" + kSuffix, "x" + kSuffix},
+      {std::string(240, 'x'), std::string(240, 'x')},  // the closing words cut short
+      {std::string(300, 'y'), std::string(254, 'y')},  // the closing words cut off
+      {std::string(253, 'x') + "'yy", std::string(253, 'x') + "'"},
+      {accents + "éé", accents},
+      {"\xFF" "1", "\uFFFD1"},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.text);
+    try {
+      TextToNumber(t.text);
+      ADD_FAILURE() << "no error";
+    } catch (const EConvertError& error) {
+      EXPECT_EQ(error.QuotedText(), t.quoted);
+      EXPECT_EQ(error.Message().substr(0, error.QuotedBegin()), "'");
+      EXPECT_EQ(error.QuotedText().data(), error.Message().data() + error.QuotedBegin());
+    }
+  }
+}
+
 TEST_F(TextToNumberTest, CharactersAreCodePointsNeverBytes) {
   // A character outside ASCII is never part of a number.
   for (const char* text : {"１", "1é", "\xC2\xA0" "1", "٣"}) {

@@ -7,8 +7,6 @@
 #include <QPainter>
 #include <QTextLayout>
 
-#include "numeric/errors.h"
-
 namespace velmora::framework {
 namespace {
 
@@ -18,23 +16,6 @@ constexpr QChar kPopDirectionalIsolate(0x2069);
 
 // A line holds about this many average characters before the text wraps.
 constexpr int kLineCharacters = 50;
-
-// Where the user's text lies in a message that quotes it: "'%s' is not a valid floating
-// point value", cut to a short text, so the closing part may be cut short or gone.
-// Gives [begin, end) of the quoted text, or an empty range.
-std::pair<qsizetype, qsizetype> QuotedText(const QString& message) {
-  if (!message.startsWith(QLatin1Char('\''))) return {0, 0};
-  const QString format = QString::fromLatin1(LoadString(StringId::InvalidFloatValue));
-  const QString closing = format.mid(format.indexOf(QLatin1String("%s")) + 2);
-  if (message.size() > closing.size() && message.endsWith(closing))
-    return {1, message.size() - closing.size()};
-  // A message cut short ends in the user's text or in the start of the closing part.
-  for (qsizetype kept = closing.size() - 1; kept > 0; --kept) {
-    if (message.size() > kept && message.endsWith(QStringView(closing).first(kept)))
-      return {1, message.size() - kept};
-  }
-  return {1, message.size()};
-}
 
 QTextLayout& LaidOut(QTextLayout& layout, const QFont& font, int width) {
   QTextOption option(Qt::AlignLeft | Qt::AlignTop);
@@ -61,11 +42,12 @@ QString AccessibleMessageText(const QString& text) {
   return shown;
 }
 
-QString DrawnMessageText(const QString& text) {
+QString DrawnMessageText(const QString& text, QuotedRange quoted) {
   // The full stop the report adds stays outside the quoted range.
   const bool stop = text.endsWith(QLatin1Char('.'));
   const QString message = stop ? text.chopped(1) : text;
-  const auto [begin, end] = QuotedText(message);
+  const qsizetype end = std::min(quoted.End, message.size());
+  const qsizetype begin = std::min(quoted.Begin, end);
   QString drawn = AccessibleMessageText(message);
   if (begin < end) {
     drawn.insert(end, kPopDirectionalIsolate);
@@ -77,8 +59,8 @@ QString DrawnMessageText(const QString& text) {
   return drawn;
 }
 
-MessageLabel::MessageLabel(const QString& text, QWidget* parent)
-    : QLabel(AccessibleMessageText(text), parent), drawn_(DrawnMessageText(text)) {
+MessageLabel::MessageLabel(const QString& text, QuotedRange quoted, QWidget* parent)
+    : QLabel(AccessibleMessageText(text), parent), drawn_(DrawnMessageText(text, quoted)) {
   setTextFormat(Qt::PlainText);
   setWordWrap(true);
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);

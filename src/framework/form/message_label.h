@@ -8,19 +8,21 @@
 #include <QLabel>
 #include <QString>
 
+#include "framework/form/error_report.h"
+
 namespace velmora::framework {
 
 // The text as screen readers get it: a zero character, which the accessibility bus cannot
 // carry, is U+2400 SYMBOL FOR NULL, as drawn.
 QString AccessibleMessageText(const QString& text);
 
-// The text as drawn: the accessible text with the quoted text between FIRST STRONG
+// The text as drawn: the accessible text with the quoted range between FIRST STRONG
 // ISOLATE and POP DIRECTIONAL ISOLATE, and its line breaks as line separators.
-QString DrawnMessageText(const QString& text);
+QString DrawnMessageText(const QString& text, QuotedRange quoted);
 
 class MessageLabel : public QLabel {
  public:
-  MessageLabel(const QString& text, QWidget* parent);
+  MessageLabel(const QString& text, QuotedRange quoted, QWidget* parent);
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;

@@ -15,8 +15,8 @@ namespace velmora {
 struct DecimalForm {
   std::int16_t Exponent = 0;
   bool Negative = false;
-  // Up to 18 digit characters and a terminating zero; empty for zero. After rounding,
-  // 1 to 15 digits, neither the first nor the last of them "0".
+  // The shown digits, 1 to 15 of them, neither the first nor the last "0", and a
+  // terminating zero; empty for zero. (Room for 18, the digits generated before rounding.)
   std::array<char, 19> Digits{};
 };
 
