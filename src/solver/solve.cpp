@@ -39,14 +39,14 @@ bool HasCancelled(Extended sum, Extended n) {
 
 }  // namespace
 
-void Solve(SolverState& state, std::string_view a, std::string_view b, std::string_view c) {
+void Solve(SolverState& state, std::string_view a, std::string_view b, std::string_view c, NumberOptions options) {
   AssignShortText(state.AText, a);
   AssignShortText(state.BText, b);
   AssignShortText(state.CText, c);
 
-  state.A = TextToSixByte(state.AText);
-  state.B = TextToSixByte(state.BText);
-  state.C = TextToSixByte(state.CText);
+  state.A = TextToSixByte(state.AText, options);
+  state.B = TextToSixByte(state.BText, options);
+  state.C = TextToSixByte(state.CText, options);
 
   const Extended A = SixByteToExtended(state.A);
   const Extended B = SixByteToExtended(state.B);
@@ -76,8 +76,8 @@ void Solve(SolverState& state, std::string_view a, std::string_view b, std::stri
     state.X2 = ExtendedToSixByte(DivideExtended(C, MultiplyExtended(A, x1)));
   }
 
-  SixByteToText(state.X1, state.X1Text);
-  SixByteToText(state.X2, state.X2Text);
+  SixByteToText(state.X1, state.X1Text, options);
+  SixByteToText(state.X2, state.X2Text, options);
 }
 
 }  // namespace velmora

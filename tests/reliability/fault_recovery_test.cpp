@@ -103,7 +103,6 @@ void ExpectEnvironmentIntact(const char* after) {
 
 TEST(FaultRecovery, EveryFaultAThousandTimesLeavesOrdinarySolvesExact) {
   InitFloatEnvironment();
-  DecimalMark = U'.';
 
   // What each ordinary solve gives in a state that has seen nothing else.
   std::vector<Expected> expected;
