@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QIcon>
+#include <QPixmap>
 
 #include "app/unit1.h"
 #include "app/unit2.h"
@@ -16,6 +17,9 @@
 #include "numeric/numeric.h"
 
 #include "command_line.h"
+// The program icon MAINICON, compiled in: read from a file, the toolkit would first ask its
+// image-format plugins which of them reads it.
+#include "icons/mainicon.xpm"
 
 namespace velmora::app {
 
@@ -24,7 +28,7 @@ void StartUp(int& argc, char** argv, std::unique_ptr<framework::TApplication>& a
   ReadDecimalMark();
   application = std::make_unique<framework::TApplication>(argc, argv);
   QGuiApplication::setDesktopFileName(QStringLiteral("org.velmora.Velmora"));
-  application->SetIcon(QIcon(QStringLiteral(":/icons/mainicon.xpm")));
+  application->SetIcon(QIcon(QPixmap(mainicon)));
   application->SetTitle(QStringLiteral("Velmora"));
   application->CreateForm(Form1);
   application->CreateForm(Form2);
