@@ -182,8 +182,8 @@ ShownDigits DigitsOf(const ExtendedFields& fields) {
 // zeros), and the end then moves by what counts; the longest text ends well inside the
 // room with 16 bytes to spare.
 std::size_t FormatShown(const ShownDigits& d, char32_t mark, char* out) {
-  char markBytes[4] = {};
-  const std::size_t markLength = utf8::Encode(mark, markBytes);
+  char markBytes[4] = {static_cast<char>(mark)};
+  const std::size_t markLength = mark < 0x80 ? 1 : utf8::Encode(mark, markBytes);
   const int n = d.Count;
   const int e = d.Exponent;
   char* p = out;
@@ -254,7 +254,7 @@ DecimalForm FormOf(const ShownDigits& d) {
   return form;
 }
 
-std::size_t WriteFieldsText(const ExtendedFields& fields, char* out) {
+std::size_t WriteFieldsText(const ExtendedFields& fields, char32_t mark, char* out) {
   if (fields.BiasedExponent == kExtendedExponentMask) {
     // Not reachable from a six-byte real; named plainly rather than shown as a number.
     const char* name = (fields.Significand << 1) != 0 ? "NAN" : fields.Negative ? "-INF" : "INF";
@@ -262,7 +262,7 @@ std::size_t WriteFieldsText(const ExtendedFields& fields, char* out) {
     std::memcpy(out, name, length);
     return length;
   }
-  return FormatShown(ShownOf(fields), DecimalMark, out);
+  return FormatShown(ShownOf(fields), mark, out);
 }
 
 }  // namespace
@@ -286,16 +286,18 @@ std::string FormatGeneral(const DecimalForm& form, char32_t mark) {
   return std::string(buffer, FormatShown(d, mark, buffer));
 }
 
-std::string NumberToText(Extended value) {
+std::string NumberToText(Extended value, NumberOptions options) {
   char buffer[kNumberTextCapacity];
-  return std::string(buffer, WriteNumberText(value, buffer));
+  return std::string(buffer, WriteNumberText(value, buffer, options));
 }
 
-std::size_t WriteNumberText(Extended value, char* out) { return WriteFieldsText(SplitExtended(value), out); }
+std::size_t WriteNumberText(Extended value, char* out, NumberOptions options) {
+  return WriteFieldsText(SplitExtended(value), options.DecimalMark, out);
+}
 
-void SixByteToText(SixByteReal value, std::string& text) {
+void SixByteToText(SixByteReal value, std::string& text, NumberOptions options) {
   char buffer[kNumberTextCapacity];
-  text.assign(buffer, WriteFieldsText(detail::SixByteToFields(value), buffer));
+  text.assign(buffer, WriteFieldsText(detail::SixByteToFields(value), options.DecimalMark, buffer));
 }
 
 }  // namespace velmora

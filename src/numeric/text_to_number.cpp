@@ -48,8 +48,7 @@ constexpr int kExponentStop = kLargestExponent / 10 + 1;
 // The form of a number: spaces, an optional sign, digits with at most one decimal mark
 // (at least one digit or the mark), an optional exponent, spaces, and the end.
 template <typename CharT>
-[[gnu::always_inline]] inline bool ReadForm(Cursor<CharT> c, ScannedNumber<CharT>& n) {
-  const char32_t mark = DecimalMark;
+[[gnu::always_inline]] inline bool ReadForm(Cursor<CharT> c, char32_t mark, ScannedNumber<CharT>& n) {
   while (c.Peek() == U' ') ++c.At;
   const char32_t sign = c.Peek();
   if (sign == U'+' || sign == U'-') ++c.At;
@@ -151,9 +150,9 @@ template <typename CharT>
 }
 
 template <typename CharT>
-bool Scan(const CharT* chars, std::size_t length, ExtendedFields& value) {
+bool Scan(const CharT* chars, std::size_t length, char32_t mark, ExtendedFields& value) {
   ScannedNumber<CharT> n;
-  return ReadForm(Cursor<CharT>{chars, chars + length}, n) && ValueOf(n, value);
+  return ReadForm(Cursor<CharT>{chars, chars + length}, mark, n) && ValueOf(n, value);
 }
 
 // The work buffer: the first 63 characters of a text, zero-terminated; a zero character
@@ -169,26 +168,26 @@ std::size_t DecodeExamined(std::string_view text, char32_t (&buffer)[kScanLimit 
 }
 
 // Kept out of line, so that its work buffer does not weigh on the common scan of ASCII.
-[[gnu::noinline]] bool ScanCharacters(std::string_view text, ExtendedFields& value) {
+[[gnu::noinline]] bool ScanCharacters(std::string_view text, char32_t mark, ExtendedFields& value) {
   char32_t buffer[kScanLimit + 1];
   const std::size_t n = DecodeExamined(text, buffer);
-  return Scan(buffer, n, value);
+  return Scan(buffer, n, mark, value);
 }
 
-bool ScanText(std::string_view text, ExtendedFields& value) {
+bool ScanText(std::string_view text, char32_t mark, ExtendedFields& value) {
   // A text's first 63 bytes read the same as bytes or as characters when the mark is
   // ASCII: a byte from 0x80 up belongs to a character outside ASCII, which fails the scan
   // where it stands either way, and a scan that succeeds saw only ASCII, so its 63 bytes
   // are 63 characters. Otherwise the characters are decoded.
-  if (DecimalMark < 0x80) return Scan(text.data(), text.size() < kScanLimit ? text.size() : kScanLimit, value);
-  return ScanCharacters(text, value);
+  if (mark < 0x80) return Scan(text.data(), text.size() < kScanLimit ? text.size() : kScanLimit, mark, value);
+  return ScanCharacters(text, mark, value);
 }
 
 [[noreturn, gnu::noinline]] void RaiseNotANumber(std::string_view text) { throw EConvertError::NotANumber(text); }
 
-ExtendedFields TextToFields(std::string_view text) {
+ExtendedFields TextToFields(std::string_view text, NumberOptions options) {
   ExtendedFields value;
-  if (!ScanText(text, value)) RaiseNotANumber(text);
+  if (!ScanText(text, options.DecimalMark, value)) RaiseNotANumber(text);
   return value;
 }
 
@@ -198,7 +197,7 @@ bool ScanNumber(const char32_t* chars, Extended& value) {
   ExtendedFields fields;
   std::size_t length = 0;
   while (chars[length] != 0) ++length;
-  if (!Scan(chars, length, fields)) return false;
+  if (!Scan(chars, length, DecimalMark, fields)) return false;
   value = JoinExtended(fields);
   return true;
 }
@@ -207,13 +206,21 @@ bool ScanNumber(const char* chars, Extended& value) {
   char32_t buffer[kScanLimit + 1];
   const std::size_t n = DecodeExamined(chars, buffer);
   ExtendedFields fields;
-  if (!Scan(buffer, n, fields)) return false;
+  if (!Scan(buffer, n, DecimalMark, fields)) return false;
   value = JoinExtended(fields);
   return true;
 }
 
-Extended TextToNumber(std::string_view text) { return JoinExtended(TextToFields(text)); }
+Extended TextToNumber(std::string_view text, NumberOptions options) { return JoinExtended(TextToFields(text, options)); }
 
-SixByteReal TextToSixByte(std::string_view text) { return detail::FieldsToSixByte(TextToFields(text)); }
+SixByteReal TextToSixByte(std::string_view text, NumberOptions options) {
+  return detail::FieldsToSixByte(TextToFields(text, options));
+}
+
+TextReading ReadSixByte(std::string_view text, NumberOptions options, SixByteReal& out) {
+  ExtendedFields value;
+  if (!ScanText(text, options.DecimalMark, value)) return TextReading::NotANumber;
+  return detail::FieldsToSixByteInRange(value, out) ? TextReading::Read : TextReading::Overflow;
+}
 
 }  // namespace velmora

@@ -17,9 +17,9 @@ using testing::Integer;
 
 const std::string kSuffix = "' is not a valid floating point value";
 
-std::string ConvertErrorOf(const std::string& text) {
+std::string ConvertErrorOf(const std::string& text, NumberOptions options = {}) {
   try {
-    const Extended value = TextToNumber(text);
+    const Extended value = TextToNumber(text, options);
     return "value " + ExtendedHex(value);
   } catch (const EConvertError& error) {
     return error.Message();  // what() ends at a zero character, the message does not
@@ -29,7 +29,6 @@ std::string ConvertErrorOf(const std::string& text) {
 class TextToNumberTest : public ::testing::Test {
  protected:
   void SetUp() override { InitFloatEnvironment(); }
-  void TearDown() override { DecimalMark = U'.'; }
 };
 
 struct ValueCase {
@@ -72,12 +71,14 @@ TEST_F(TextToNumberTest, RejectedTextsQuoteTheTextAsTyped) {
 }
 
 TEST_F(TextToNumberTest, BothDecimalMarks) {
-  DecimalMark = U',';
-  EXPECT_EQ(ExtendedHex(TextToNumber("1,5")), "3FFFC000000000000000");
-  EXPECT_EQ(ConvertErrorOf("1.5"), "'1.5" + kSuffix);
-  DecimalMark = U'.';
+  const NumberOptions comma{U','}, point{U'.'};
+  EXPECT_EQ(ExtendedHex(TextToNumber("1,5", comma)), "3FFFC000000000000000");
+  EXPECT_EQ(ConvertErrorOf("1.5", comma), "'1.5" + kSuffix);
+  EXPECT_EQ(ExtendedHex(TextToNumber("1.5", point)), "3FFFC000000000000000");
+  EXPECT_EQ(ConvertErrorOf("1,5", point), "'1,5" + kSuffix);
+  // The forms without options read the program-wide mark, "." until start-up reads another.
   EXPECT_EQ(ExtendedHex(TextToNumber("1.5")), "3FFFC000000000000000");
-  EXPECT_EQ(ConvertErrorOf("1,5"), "'1,5" + kSuffix);
+  EXPECT_TRUE(TextToSixByte("1,5", comma) == TextToSixByte("1.5"));
 }
 
 TEST_F(TextToNumberTest, OnlyTheFirst63CharactersAreExamined) {
@@ -145,10 +146,10 @@ TEST_F(TextToNumberTest, CharactersAreCodePointsNeverBytes) {
   EXPECT_EQ(ConvertErrorOf(accents), expected);
   // The 63 examined are characters too: with a two-byte mark, an x as the 63rd character
   // is examined although it is the 64th byte.
-  DecimalMark = U'٫';
-  EXPECT_EQ(ExtendedHex(TextToNumber("1٫5")), "3FFFC000000000000000");
+  const NumberOptions arabic{U'٫'};
+  EXPECT_EQ(ExtendedHex(TextToNumber("1٫5", arabic)), "3FFFC000000000000000");
   const std::string sixtyThree = "1٫" + std::string(60, '0') + "x";
-  EXPECT_EQ(ConvertErrorOf(sixtyThree), "'" + sixtyThree + kSuffix);
+  EXPECT_EQ(ConvertErrorOf(sixtyThree, arabic), "'" + sixtyThree + kSuffix);
 }
 
 TEST_F(TextToNumberTest, IllFormedUtf8NeverCrashesNorMakesAnIllFormedMessage) {

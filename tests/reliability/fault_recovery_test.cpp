@@ -124,7 +124,6 @@ void ExpectEnvironmentIntact(const char* after) {
 
 TEST(FaultRecovery, EveryFaultAThousandTimesLeavesOrdinarySolvesExact) {
   InitFloatEnvironment();
-  DecimalMark = U'.';
 
   // Each ordinary solve in a state that has seen nothing else.
   for (const Ordinary& o : OrdinarySolves()) {
