@@ -182,8 +182,8 @@ ShownDigits DigitsOf(const ExtendedFields& fields) {
 // zeros), and the end then moves by what counts; the longest text ends well inside the
 // room with 16 bytes to spare.
 std::size_t FormatShown(const ShownDigits& d, char32_t mark, char* out) {
-  char markBytes[4] = {};
-  const std::size_t markLength = utf8::Encode(mark, markBytes);
+  char markBytes[4] = {static_cast<char>(mark)};
+  const std::size_t markLength = mark < 0x80 ? 1 : utf8::Encode(mark, markBytes);
   const int n = d.Count;
   const int e = d.Exponent;
   char* p = out;

@@ -11,6 +11,8 @@
 
 #include "framework/form/scaling.h"
 #include "program_windows.h"
+// The program icon as the program has it compiled in.
+#include "icons/mainicon.xpm"
 
 using velmora::testing::ProgramWindows;
 
@@ -200,7 +202,7 @@ class MainWindowTest : public QObject {
   }
 
   void iconIsTheSixteenColourAxSquaredOnGrey() {
-    const QImage icon(QStringLiteral(":/icons/mainicon.xpm"));
+    const QImage icon(mainicon);
     QCOMPARE(icon.size(), QSize(32, 32));
     QCOMPARE(icon.colorCount(), 16);
     const QRgb grey = qRgb(192, 192, 192);
@@ -223,7 +225,7 @@ class MainWindowTest : public QObject {
   }
 
   void onTwiceTheDensityTheIconIsItsOwnPixelsDoubled() {
-    const QImage icon = QImage(QStringLiteral(":/icons/mainicon.xpm")).convertToFormat(QImage::Format_ARGB32);
+    const QImage icon = QImage(mainicon).convertToFormat(QImage::Format_ARGB32);
     const QIcon used = ProgramWindows::Form1().windowIcon();
     QVERIFY(used.availableSizes().contains(QSize(64, 64)));
     const QImage doubled = used.pixmap(64, 64).toImage().convertToFormat(QImage::Format_ARGB32);
@@ -306,7 +308,12 @@ class MainWindowTest : public QObject {
     QCOMPARE(form.Button1->geometry(), button1);
     QCOMPARE(form.Edit1->geometry(), edit1);
     QCOMPARE(form.Label3->width(), form.Label3->fontMetrics().horizontalAdvance(QStringLiteral("A")));
-    QCOMPARE(form.DesignOuterSize(), QSize(254, 330));  // the stored layout is kept
+    // The stored layout is kept: back at 96 the form is as a form laid out only there.
+    velmora::app::TForm1 reference;
+    reference.ApplyScaling(96.0);
+    form.ApplyScaling(96.0);
+    QCOMPARE(form.size(), reference.size());
+    QCOMPARE(form.Button1->geometry(), QRect(10, 240, 89, 33));
   }
 
  private:
