@@ -1,5 +1,6 @@
-// The program's entry. A SIGINT that ended the program ends the process by the same signal,
-// once the windows are closed, so a calling shell sees it.
+// The program's entry: hands the process to the start-up sequence of PROJECT1. A SIGINT that
+// ended the program ends the process by the same signal, once the windows are closed, so a
+// calling shell sees it.
 #include "app/project1.h"
 #include "framework/session/process_setup.h"
 

@@ -1,3 +1,4 @@
+// PROJECT1: the start-up sequence, from the floating-point environment to the message loop and the end.
 #include "app/project1.h"
 
 #include <cstdio>
