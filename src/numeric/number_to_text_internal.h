@@ -35,10 +35,10 @@ inline bool ScaleExactly(const ExtendedFields& fields, ScaledDigits& out) {
   const exact::Binary value{fields.Significand, fields.BiasedExponent - kExtendedBias - 63};
   exact::Binary s;
   std::uint64_t integer;
-  if (!exact::Scale(value, kGeneratedDigits - exponent, s) || !exact::RoundToInteger(s, integer)) return false;
+  if (!exact::Scale(value, kGeneratedDigits - exponent, s) || !exact::RoundToUInt64(s, integer)) return false;
   int corrected = exponent;
   if (integer >= kScaledBound) {
-    if (!exact::RoundToInteger(exact::RoundTenth(integer), integer)) return false;
+    if (!exact::RoundToUInt64(exact::RoundTenth(integer), integer)) return false;
     ++corrected;
   }
   if (integer >= kScaledBound) return false;
