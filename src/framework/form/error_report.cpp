@@ -57,10 +57,8 @@ class ButtonsWithoutIcons : public QProxyStyle {
 // and the text drawn by a MessageLabel, while text() stays the text given.
 void PrepareMessageBox(QMessageBox& box, const QString& text, QuotedRange quoted = {}) {
   box.setTextFormat(Qt::PlainText);  // the message may quote what the user typed; never markup
-  const QScreen* screen = QGuiApplication::primaryScreen();
   box.setFont(WindowFont(false, ScaledFontPixelSize(kDesignFontPixelSize,
-                                                    screen != nullptr ? screen->logicalDotsPerInchY()
-                                                                      : kDesignPixelsPerInch)));
+                                                    LayoutPixelsPerInch(QGuiApplication::primaryScreen()))));
   // The button box asks its own style whether the button it makes gets an icon.
   auto* buttons = box.findChild<QDialogButtonBox*>();
   ButtonsWithoutIcons style;
