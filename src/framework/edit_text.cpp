@@ -40,8 +40,10 @@ class UndoHistoryForgetter : public QObject {
     if (event->type() != QEvent::FocusOut) return false;
     // A menu that opens (the field's own, with its Undo) or another window taking over
     // leaves the field's editing going on; only the focus moving on ends it.
+    // Nor does its window being disabled under a message box.
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+        static_cast<QWidget*>(watched)->isEnabled())
       ForgetUndoHistory(*static_cast<QLineEdit*>(watched));
     return false;
   }

@@ -8,6 +8,7 @@
 #include <QTextLayout>
 
 #include "numeric/errors.h"
+#include "numeric/visible_text.h"
 
 namespace velmora::framework {
 namespace {
@@ -36,6 +37,31 @@ std::pair<qsizetype, qsizetype> QuotedText(const QString& message) {
   return {1, message.size()};
 }
 
+// A message in its three parts: the fixed words before and after the quoted text, and the
+// quoted text with every character that would act instead of showing itself (a line break,
+// a control) replaced by its visible stand-in. The fixed words keep their own line breaks;
+// a zero character, which the accessibility bus cannot carry, shows as its symbol anywhere.
+struct ShownMessage {
+  explicit ShownMessage(const QString& message) {
+    const auto [begin, end] = QuotedText(message);
+    if (begin >= end) {
+      before = WithoutZero(message);
+      return;
+    }
+    before = WithoutZero(message.first(begin));
+    const QByteArray typed = message.sliced(begin, end - begin).toUtf8();
+    const std::string visible = VisibleText(std::string_view(typed.constData(), static_cast<std::size_t>(typed.size())));
+    quoted = QString::fromUtf8(visible.data(), static_cast<qsizetype>(visible.size()));
+    after = WithoutZero(message.sliced(end));
+  }
+  static QString WithoutZero(QString text) { return text.replace(QChar(0), kSymbolForNull); }
+  QString Joined() const { return before + quoted + after; }
+
+  QString before;
+  QString quoted;  // null when the message quotes nothing
+  QString after;
+};
+
 QTextLayout& LaidOut(QTextLayout& layout, const QFont& font, int width) {
   QTextOption option(Qt::AlignLeft | Qt::AlignTop);
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -55,22 +81,15 @@ QTextLayout& LaidOut(QTextLayout& layout, const QFont& font, int width) {
 
 }  // namespace
 
-QString AccessibleMessageText(const QString& text) {
-  QString shown = text;
-  shown.replace(QChar(0), kSymbolForNull);
-  return shown;
-}
+QString AccessibleMessageText(const QString& text) { return ShownMessage(text).Joined(); }
 
 QString DrawnMessageText(const QString& text) {
   // The full stop the report adds stays outside the quoted range.
   const bool stop = text.endsWith(QLatin1Char('.'));
-  const QString message = stop ? text.chopped(1) : text;
-  const auto [begin, end] = QuotedText(message);
-  QString drawn = AccessibleMessageText(message);
-  if (begin < end) {
-    drawn.insert(end, kPopDirectionalIsolate);
-    drawn.insert(begin, kFirstStrongIsolate);
-  }
+  const ShownMessage shown(stop ? text.chopped(1) : text);
+  QString drawn = shown.quoted.isNull()
+                      ? shown.before
+                      : shown.before + kFirstStrongIsolate + shown.quoted + kPopDirectionalIsolate + shown.after;
   if (stop) drawn += QLatin1Char('.');
   while (drawn.endsWith(QLatin1Char('\n'))) drawn.chop(1);  // no empty last line
   drawn.replace(QLatin1Char('\n'), QChar::LineSeparator);
@@ -87,12 +106,13 @@ MessageLabel::MessageLabel(const QString& text, QWidget* parent)
 }
 
 int MessageLabel::LongestLine() const {
-  return QFontMetrics(font()).averageCharWidth() * kLineCharacters;
+  return std::max(1, std::min(QFontMetrics(font()).averageCharWidth() * kLineCharacters, room_.width()));
 }
 
 int MessageLabel::heightForWidth(int width) const {
   QTextLayout layout(drawn_);
-  return static_cast<int>(std::ceil(LaidOut(layout, font(), std::max(1, width)).boundingRect().height()));
+  const qreal height = LaidOut(layout, font(), std::max(1, width)).boundingRect().height();
+  return std::min(static_cast<int>(std::ceil(height)), std::max(1, room_.height()));
 }
 
 QSize MessageLabel::minimumSizeHint() const {
