@@ -7,9 +7,9 @@
 
 #include "app/unit1.h"
 #include "app/unit2.h"
-#include "framework/application.h"
-#include "framework/error_report.h"
-#include "framework/process_setup.h"
+#include "framework/form/application.h"
+#include "framework/form/error_report.h"
+#include "framework/session/process_setup.h"
 #include "numeric/numeric.h"
 
 namespace velmora::app {

@@ -1,9 +1,9 @@
 #include "app/unit1.h"
 
 #include "app/unit2.h"
-#include "framework/application.h"
-#include "framework/edit_text.h"
-#include "framework/handlers.h"
+#include "framework/form/application.h"
+#include "framework/form/edit_text.h"
+#include "framework/form/handlers.h"
 
 namespace velmora::app {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "cli/line_reader.h"
-#include "cli/output_buffer.h"
+#include "line_reader.h"
+#include "output_buffer.h"
 #include "numeric/errors.h"
 #include "solver/solve.h"
 

@@ -1,4 +1,4 @@
-#include "cli/output_buffer.h"
+#include "output_buffer.h"
 
 namespace velmora::cli {
 

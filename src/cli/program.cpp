@@ -3,7 +3,7 @@
 #include <string>
 
 #include "cli/batch.h"
-#include "cli/command_line.h"
+#include "command_line.h"
 #include "numeric/decimal_mark.h"
 #include "numeric/errors.h"
 #include "solver/solve.h"

@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "numeric/extended.h"
-#include "numeric/scaled_powers_of_ten.h"
-#include "numeric/wide_integer.h"
+#include "scaled_powers_of_ten.h"
+#include "wide_integer.h"
 
 namespace velmora::exact {
 

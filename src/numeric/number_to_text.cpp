@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "numeric/decimal_mark.h"
-#include "numeric/exact_rounding.h"
+#include "exact_rounding.h"
 #include "numeric/extended_arithmetic.h"
-#include "numeric/number_to_text_internal.h"
+#include "number_to_text_internal.h"
 #include "numeric/powers_of_ten.h"
 #include "numeric/six_byte_real.h"
 #include "numeric/utf8.h"

@@ -6,7 +6,7 @@
 
 #include "numeric/decimal_mark.h"
 #include "numeric/errors.h"
-#include "numeric/exact_rounding.h"
+#include "exact_rounding.h"
 #include "numeric/extended_arithmetic.h"
 #include "numeric/powers_of_ten.h"
 #include "numeric/short_text.h"

@@ -9,7 +9,7 @@
 #include <QScrollBar>
 #include <QtTest>
 
-#include "framework/scaling.h"
+#include "framework/form/scaling.h"
 #include "program_windows.h"
 
 using velmora::testing::ProgramWindows;

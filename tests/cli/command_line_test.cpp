@@ -1,6 +1,6 @@
 // Reading the arguments: negative coefficients are coefficients, options stand anywhere
 // before "--", and every misuse is a usage error that says what is wrong.
-#include "cli/command_line.h"
+#include "command_line.h"
 
 #include <gtest/gtest.h>
 

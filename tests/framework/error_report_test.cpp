@@ -9,11 +9,11 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-#include "framework/application.h"
-#include "framework/error_report.h"
-#include "framework/handlers.h"
-#include "framework/message_label.h"
-#include "framework/window_font.h"
+#include "framework/form/application.h"
+#include "framework/form/error_report.h"
+#include "framework/form/handlers.h"
+#include "message_label.h"
+#include "window_font.h"
 #include "message_box_watcher.h"
 #include "numeric/errors.h"
 

@@ -5,13 +5,13 @@
 #include <QTextLayout>
 #include <QtTest>
 
-#include "framework/dialog_keys.h"
-#include "framework/edit_text.h"
-#include "framework/error_report.h"
-#include "framework/message_label.h"
-#include "framework/scaling.h"
-#include "framework/short_text.h"
-#include "framework/toolkit_start.h"
+#include "dialog_keys.h"
+#include "framework/form/edit_text.h"
+#include "framework/form/error_report.h"
+#include "message_label.h"
+#include "framework/form/scaling.h"
+#include "short_text.h"
+#include "toolkit_start.h"
 
 using namespace velmora::framework;
 

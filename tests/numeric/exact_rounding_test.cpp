@@ -1,13 +1,13 @@
 // The integer arithmetic that stands in for the extended operations in the common cases of
 // both conversions must agree with them bit for bit. Each test sets one against the other
 // over the whole range it serves.
-#include "numeric/exact_rounding.h"
+#include "exact_rounding.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "numeric/number_to_text_internal.h"
+#include "number_to_text_internal.h"
 #include "numeric/numeric.h"
 #include "support/extended_hex.h"
 

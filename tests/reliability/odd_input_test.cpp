@@ -18,7 +18,7 @@
 
 #include "app/unit1.h"
 #include "app/unit2.h"
-#include "framework/application.h"
+#include "framework/form/application.h"
 #include "numeric/numeric.h"
 
 namespace velmora {

@@ -1,4 +1,4 @@
-#include "framework/deferred_icon_style.h"
+#include "deferred_icon_style.h"
 
 #include <QIconEngine>
 #include <QPainter>

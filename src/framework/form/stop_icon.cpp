@@ -1,11 +1,11 @@
-#include "framework/stop_icon.h"
+#include "stop_icon.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QPainter>
 #include <QStyle>
 
-#include "framework/scaling.h"
+#include "framework/form/scaling.h"
 
 namespace velmora::framework {
 namespace {

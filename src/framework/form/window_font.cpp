@@ -1,4 +1,4 @@
-#include "framework/window_font.h"
+#include "window_font.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "framework/short_text.h"
+#include "short_text.h"
 
 namespace velmora::framework {
 

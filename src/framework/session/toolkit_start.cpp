@@ -1,4 +1,4 @@
-#include "framework/toolkit_start.h"
+#include "toolkit_start.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "framework/application.h"
+#include "framework/form/application.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -10,16 +10,16 @@
 #include <QScreen>
 #include <QSocketNotifier>
 
-#include "framework/deferred_icon_style.h"
-#include "framework/destroyed_windows.h"
-#include "framework/edit_text.h"
-#include "framework/error_report.h"
-#include "framework/form.h"
-#include "framework/process_setup.h"
-#include "framework/scaling.h"
-#include "framework/startup_observer.h"
-#include "framework/toolkit_start.h"
-#include "framework/window_font.h"
+#include "deferred_icon_style.h"
+#include "destroyed_windows.h"
+#include "framework/form/edit_text.h"
+#include "framework/form/error_report.h"
+#include "framework/form/form.h"
+#include "framework/session/process_setup.h"
+#include "framework/form/scaling.h"
+#include "framework/session/startup_observer.h"
+#include "toolkit_start.h"
+#include "window_font.h"
 
 namespace velmora::framework {
 

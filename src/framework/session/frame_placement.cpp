@@ -1,4 +1,4 @@
-#include "framework/frame_placement.h"
+#include "frame_placement.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 
 #include <QObject>
 
-#include "framework/application.h"
+#include "framework/form/application.h"
 
 namespace velmora::framework {
 

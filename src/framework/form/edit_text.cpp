@@ -1,4 +1,4 @@
-#include "framework/edit_text.h"
+#include "framework/form/edit_text.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -6,7 +6,7 @@
 #include <QSignalBlocker>
 #include <QString>
 
-#include "framework/short_text.h"
+#include "short_text.h"
 
 namespace velmora::framework {
 namespace {

@@ -1,7 +1,7 @@
 // Unit2: the how-to-use window TForm2.
 #pragma once
 
-#include "framework/form.h"
+#include "framework/form/form.h"
 #include "ui_unit2.h"
 
 namespace velmora::app {

@@ -1,4 +1,4 @@
-#include "framework/process_setup.h"
+#include "framework/session/process_setup.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "framework/dialog_keys.h"
+#include "dialog_keys.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -8,7 +8,7 @@
 #include <QShortcutEvent>
 #include <QWidget>
 
-#include "framework/form.h"
+#include "framework/form/form.h"
 
 namespace velmora::framework {
 

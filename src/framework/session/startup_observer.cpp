@@ -1,4 +1,4 @@
-#include "framework/startup_observer.h"
+#include "framework/session/startup_observer.h"
 
 namespace velmora::framework {
 namespace {

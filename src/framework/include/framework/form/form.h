@@ -9,7 +9,7 @@
 #include <QRect>
 #include <QSize>
 
-#include "framework/scaling.h"
+#include "framework/form/scaling.h"
 
 class QMenuBar;
 

@@ -1,4 +1,4 @@
-#include "framework/message_label.h"
+#include "message_label.h"
 
 #include <algorithm>
 #include <cmath>

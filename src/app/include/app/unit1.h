@@ -2,7 +2,7 @@
 // variables.
 #pragma once
 
-#include "framework/form.h"
+#include "framework/form/form.h"
 #include "solver/solve.h"
 #include "ui_unit1.h"
 

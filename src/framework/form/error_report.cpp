@@ -1,4 +1,4 @@
-#include "framework/error_report.h"
+#include "framework/form/error_report.h"
 
 #include <cxxabi.h>
 
@@ -23,13 +23,13 @@
 #include <QStyle>
 #include <QWidget>
 
-#include "framework/form.h"
-#include "framework/message_label.h"
-#include "framework/scaling.h"
-#include "framework/short_text.h"
-#include "framework/stop_icon.h"
-#include "framework/toolkit_start.h"
-#include "framework/window_font.h"
+#include "framework/form/form.h"
+#include "message_label.h"
+#include "framework/form/scaling.h"
+#include "short_text.h"
+#include "stop_icon.h"
+#include "toolkit_start.h"
+#include "window_font.h"
 #include "numeric/errors.h"
 
 namespace velmora::framework {

@@ -1,4 +1,4 @@
-#include "framework/scaling.h"
+#include "framework/form/scaling.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "framework/destroyed_windows.h"
+#include "destroyed_windows.h"
 
 #include <xcb/xcb.h>
 

@@ -1,4 +1,4 @@
-#include "framework/form.h"
+#include "framework/form/form.h"
 
 #include <algorithm>
 #include <memory>
@@ -18,11 +18,11 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "framework/application.h"
-#include "framework/dialog_keys.h"
-#include "framework/frame_placement.h"
-#include "framework/scaling.h"
-#include "framework/window_font.h"
+#include "framework/form/application.h"
+#include "dialog_keys.h"
+#include "frame_placement.h"
+#include "framework/form/scaling.h"
+#include "window_font.h"
 
 namespace velmora::framework {
 namespace {
