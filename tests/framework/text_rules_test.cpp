@@ -134,8 +134,9 @@ class TextRulesTest : public QObject {
   }
 
   // The quoted text is drawn between FIRST STRONG ISOLATE and POP DIRECTIONAL ISOLATE, so
-  // that direction marks typed into it reach no further; nothing else changes but a zero
-  // character, drawn as its symbol, and line breaks, drawn as line separators.
+  // that direction marks typed into it reach no further, and its controls as their visible
+  // stand-ins, so that it stays one paragraph; in the fixed words nothing changes but a
+  // zero character, drawn as its symbol, and line breaks, drawn as line separators.
   void drawnMessageTextIsolatesTheQuote_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("drawn");
@@ -143,7 +144,13 @@ class TextRulesTest : public QObject {
     const QString pdi(QChar(0x2069));
     const QString rlo(QChar(0x202E));
     const QString closing = QStringLiteral("' is not a valid floating point value");
-    QTest::newRow("a quote") << "'a" + rlo + "b" + closing + "." << "'" + fsi + "a" + rlo + "b" + pdi + closing + ".";
+    QTest::newRow("a quote") << "'a" + rlo + "b" + closing + "." << "'" + fsi + "a<U+202E>b" + pdi + closing + ".";
+    QTest::newRow("line feeds and controls in the quote")
+        << "'1\n\n2\t\r" + QString(QChar(0x7F)) + QChar(0x85) + closing + "."
+        << "'" + fsi + "1" + QChar(0x240A) + QChar(0x240A) + "2" + QChar(0x2409) + QChar(0x240D) + QChar(0x2421) +
+               "<U+0085>" + pdi + closing + ".";
+    QTest::newRow("a quote of line feeds cut short")
+        << "'" + QString(254, '\n') + "." << "'" + fsi + QString(254, QChar(0x240A)) + pdi + ".";
     QTest::newRow("a quote holding apostrophes")
         << "'x' 'y" + closing + "." << "'" + fsi + "x' 'y" + pdi + closing + ".";
     const QString cutInClosing = "'" + QString(240, 'x') + closing.left(14);
@@ -164,6 +171,8 @@ class TextRulesTest : public QObject {
     const QString text = QStringLiteral("'a") + QChar(0) + QStringLiteral("b' is not a valid floating point value.");
     QCOMPARE(AccessibleMessageText(text), QStringLiteral("'a") + QChar(0x2400) + QStringLiteral("b' is not a valid floating point value."));
     QCOMPARE(AccessibleMessageText(QStringLiteral("Floating point overflow.")), QStringLiteral("Floating point overflow."));
+    QCOMPARE(AccessibleMessageText(QStringLiteral("'1\n2' is not a valid floating point value.")),
+             QStringLiteral("'1") + QChar(0x240A) + QStringLiteral("2' is not a valid floating point value."));
   }
 
   // A right-to-left override typed into the field turns its own text around, never the

@@ -97,7 +97,10 @@ void TApplication::BeforeFormCreated() {
 
 void TApplication::Adopt(std::unique_ptr<TForm> form, std::function<void()> forget) {
   TForm* created = form.get();
-  for (QLineEdit* edit : created->findChildren<QLineEdit*>()) ForgetUndoHistoryOnLeaving(*edit);
+  for (QLineEdit* edit : created->findChildren<QLineEdit*>()) {
+    ForgetUndoHistoryOnLeaving(*edit);
+    KeepWholeCharacters(*edit);
+  }
   forms_.push_back(std::move(form));
   forgetters_.push_back(std::move(forget));
   formOrder_.push_back(created);

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QString>
+#include <QValidator>
 
 #include "short_text.h"
 
@@ -49,6 +50,22 @@ class UndoHistoryForgetter : public QObject {
   }
 };
 
+// The toolkit cuts an insertion at the field's capacity wherever it falls; the cut ends
+// just before the caret.
+class WholeCharacters : public QValidator {
+ public:
+  explicit WholeCharacters(QObject* parent) : QValidator(parent) {}
+
+  State validate(QString& input, int& pos) const override {
+    if (pos > 0 && pos <= input.size() && input.at(pos - 1).isHighSurrogate() &&
+        (pos == input.size() || !input.at(pos).isLowSurrogate())) {
+      input.remove(pos - 1, 1);
+      --pos;
+    }
+    return Acceptable;
+  }
+};
+
 }  // namespace
 
 std::string EditText(const QLineEdit& edit) {
@@ -62,5 +79,7 @@ void SetEditText(QLineEdit& edit, std::string_view utf8Text) {
 }
 
 void ForgetUndoHistoryOnLeaving(QLineEdit& edit) { new UndoHistoryForgetter(edit); }
+
+void KeepWholeCharacters(QLineEdit& edit) { edit.setValidator(new WholeCharacters(&edit)); }
 
 }  // namespace velmora::framework

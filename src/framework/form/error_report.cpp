@@ -74,7 +74,12 @@ void PrepareMessageBox(QMessageBox& box, const QString& text) {
   ButtonsWithoutIcons style;
   if (buttons != nullptr) buttons->setStyle(&style);
   box.addButton(QMessageBox::Ok);
-  if (buttons != nullptr) buttons->setStyle(nullptr);
+  if (buttons != nullptr) {
+    buttons->setStyle(nullptr);
+    // The button row hands the focus to its button; as its proxy it would report the
+    // focus too, and a screen reader would meet two focused objects.
+    buttons->setFocusProxy(nullptr);
+  }
   auto* given = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
   auto* grid = qobject_cast<QGridLayout*>(box.layout());
   if (given != nullptr && grid != nullptr) {
@@ -102,9 +107,9 @@ void PrepareMessageBox(QMessageBox& box, const QString& text) {
 // disabled, as a window system disables the owner of a modal box: a screen reader sees
 // them disabled and none of their controls' or menu items' actions runs. A field's text set
 // through the accessibility bus, which the toolkit lets through to a disabled field, is
-// put back at once. The windows look as they did (a disabled window is drawn as an inactive
-// one), and each gets back its focused control and a field its caret and selection when the
-// box closes.
+// put back at once. Their texts and fields look as they did (a disabled window takes the
+// colours of an inactive one), and each gets back its focused control, and a field its
+// caret and selection, when the box closes.
 class WindowsDisabledWhileOpen {
  public:
   WindowsDisabledWhileOpen() {
