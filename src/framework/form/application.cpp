@@ -51,7 +51,7 @@ TApplication::TApplication(int& argc, char** argv) {
     });
   }
   destroyedWindows_ = std::make_unique<DestroyedWindowWatch>(
-      [this](WId window) { return MainFormDestroyed(window); });
+      [this](WId window) { return FormWindowDestroyed(window); });
   QCoreApplication::instance()->installNativeEventFilter(destroyedWindows_.get());
   Application = this;
   if (StartupObserver* observer = CurrentStartupObserver()) observer->ApplicationCreated();
@@ -126,11 +126,21 @@ void TApplication::Terminate() {
       Qt::QueuedConnection);
 }
 
-bool TApplication::MainFormDestroyed(quintptr window) {
+bool TApplication::FormWindowDestroyed(quintptr window) {
   // The toolkit may make a form's window anew; only the one the form has now counts.
-  if (mainForm_ == nullptr || terminated_ || mainForm_->internalWinId() != window) return false;
-  Terminate();
-  return true;
+  if (terminated_) return false;
+  for (TForm* form : formOrder_) {
+    if (form->internalWinId() != window) continue;
+    if (form == mainForm_) {
+      Terminate();
+    } else {
+      // Not from inside the window system's event: the form lets go of its window once the
+      // event has been handled.
+      QMetaObject::invokeMethod(form, [form] { form->WindowLost(); }, Qt::QueuedConnection);
+    }
+    return true;
+  }
+  return false;
 }
 
 void TApplication::HandleException(std::exception_ptr error) noexcept {

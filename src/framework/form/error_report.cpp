@@ -22,7 +22,9 @@
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
+#include <QWindow>
 
+#include "framework/form/application.h"
 #include "framework/form/form.h"
 #include "message_label.h"
 #include "framework/form/scaling.h"
@@ -230,6 +232,15 @@ void ShowErrorReport(const QString& title, const QString& message) {
   QMessageBox box(QMessageBox::Critical, ErrorReportCaption(title), text);
   PrepareMessageBox(box, text);
   box.setWindowModality(Qt::ApplicationModal);
+  // A Wayland compositor places a window only by its owner, which it is told: the box's is
+  // the window it came from. (An X11 window manager is told the program's group, and the
+  // box stands at the centre of the screen, as it always has.)
+  const QWidget* owner = activeWindow ? activeWindow.data() : Application != nullptr ? Application->MainForm() : nullptr;
+  if (QGuiApplication::platformName() == QLatin1String("wayland") && owner != nullptr &&
+      owner->windowHandle() != nullptr) {
+    box.winId();
+    box.windowHandle()->setTransientParent(owner->windowHandle());
+  }
   {
     const WindowsDisabledWhileOpen disabled;
     box.exec();

@@ -211,6 +211,13 @@ void TForm::Adopted(TForm* mainForm) {
   if (style_.staysOnTop && mainForm != nullptr) SetFlagsFor(mainForm);
 }
 
+void TForm::WindowLost() {
+  // The toolkit still counts the window as shown; what it asks of the window that is gone
+  // fails, and those failures are expected (see DestroyedWindowWatch).
+  hide();
+  destroy();
+}
+
 QSize TForm::ClientSize(const QMargins& margins) const {
   // The client area the layout was drawn in: the outer size less the frame. Scaled with
   // the controls' edges, so a scaled layout shows whole in it.
