@@ -1,14 +1,22 @@
-// Text to number against strtold, number to text against snprintf("%.15Lg"), and the whole
-// solve command, on the same inputs in one run; the summary prints the ratios.
+// Velmora's exact conversions and solve command beside the routes a user could take
+// instead, on the same inputs in one run: text to number beside fast_float's from_chars and
+// strtold, number to text beside std::to_chars and snprintf("%.15Lg"), and the whole solve
+// beside the fastest inexact one (fast_float in, the formula in double, std::to_chars out).
+// The summary prints each as a ratio of speeds, the figure that moves least with the load.
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <fast_float/fast_float.h>
 
 #include "numeric/numeric.h"
 #include "solver/solve.h"
@@ -25,6 +33,11 @@ const std::vector<std::string> kFieldTexts = {
     "2.5e-3",     "7E+8",        "  12  ",     "0.1",                  "-999999999999",
 };
 
+// Equations of every kind of root: integers, irrational pairs, a cancelling sum.
+const std::vector<std::vector<std::string>> kEquations = {
+    {"1", "-3", "2"}, {"1", "0", "-2"}, {"3", "2", "-1"}, {"1", "-1", "-1"},
+    {"2.5", "-17.25", "0.125"}, {"1", "1099511627776", "1"}};
+
 std::vector<Extended> SixByteValues() {
   std::vector<Extended> values;
   for (const auto& text : kFieldTexts)
@@ -32,37 +45,10 @@ std::vector<Extended> SixByteValues() {
   return values;
 }
 
-void TextToNumber_Velmora(benchmark::State& state) {
-  velmora::InitFloatEnvironment();
-  for (auto _ : state)
-    for (const auto& text : kFieldTexts) benchmark::DoNotOptimize(velmora::TextToNumber(text));
-  state.SetItemsProcessed(state.iterations() * static_cast<long>(kFieldTexts.size()));
-}
-
-void TextToNumber_strtold(benchmark::State& state) {
-  for (auto _ : state)
-    for (const auto& text : kFieldTexts) benchmark::DoNotOptimize(std::strtold(text.c_str(), nullptr));
-  state.SetItemsProcessed(state.iterations() * static_cast<long>(kFieldTexts.size()));
-}
-
-void NumberToText_Velmora(benchmark::State& state) {
-  velmora::InitFloatEnvironment();
-  const auto values = SixByteValues();
-  for (auto _ : state)
-    for (Extended v : values) benchmark::DoNotOptimize(velmora::NumberToText(v));
-  state.SetItemsProcessed(state.iterations() * static_cast<long>(values.size()));
-}
-
-// The text written to a buffer, as snprintf writes it.
-void NumberToText_Velmora_buffer(benchmark::State& state) {
-  const auto values = SixByteValues();
-  char text[velmora::kNumberTextCapacity];
-  for (auto _ : state)
-    for (Extended v : values) {
-      benchmark::DoNotOptimize(velmora::WriteNumberText(v, text));
-      benchmark::ClobberMemory();
-    }
-  state.SetItemsProcessed(state.iterations() * static_cast<long>(values.size()));
+std::vector<double> DoubleValues() {
+  std::vector<double> values;
+  for (const auto& text : kFieldTexts) values.push_back(std::strtod(text.c_str(), nullptr));
+  return values;
 }
 
 // The same values as the C library's long double, where that is the x87 type.
@@ -78,6 +64,65 @@ std::vector<long double> NativeValues() {
   return out;
 }
 
+void SetItems(benchmark::State& state, std::size_t perIteration) {
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(perIteration));
+}
+
+// ---- text to number ---------------------------------------------------------------------
+
+void TextToNumber_Velmora(benchmark::State& state) {
+  for (auto _ : state)
+    for (const auto& text : kFieldTexts) benchmark::DoNotOptimize(velmora::TextToNumber(text));
+  SetItems(state, kFieldTexts.size());
+}
+
+void TextToNumber_fast_float(benchmark::State& state) {
+  for (auto _ : state)
+    for (const auto& text : kFieldTexts) {
+      double value;
+      benchmark::DoNotOptimize(fast_float::from_chars(text.data(), text.data() + text.size(), value));
+      benchmark::DoNotOptimize(value);
+    }
+  SetItems(state, kFieldTexts.size());
+}
+
+void TextToNumber_strtold(benchmark::State& state) {
+  for (auto _ : state)
+    for (const auto& text : kFieldTexts) benchmark::DoNotOptimize(std::strtold(text.c_str(), nullptr));
+  SetItems(state, kFieldTexts.size());
+}
+
+// ---- number to text ---------------------------------------------------------------------
+
+void NumberToText_Velmora_string(benchmark::State& state) {
+  const auto values = SixByteValues();
+  for (auto _ : state)
+    for (Extended v : values) benchmark::DoNotOptimize(velmora::NumberToText(v));
+  SetItems(state, values.size());
+}
+
+void NumberToText_Velmora_buffer(benchmark::State& state) {
+  const auto values = SixByteValues();
+  char text[velmora::kNumberTextCapacity];
+  for (auto _ : state)
+    for (Extended v : values) {
+      benchmark::DoNotOptimize(velmora::WriteNumberText(v, text));
+      benchmark::ClobberMemory();
+    }
+  SetItems(state, values.size());
+}
+
+void NumberToText_to_chars(benchmark::State& state) {
+  const auto values = DoubleValues();
+  char text[64];
+  for (auto _ : state)
+    for (double v : values) {
+      benchmark::DoNotOptimize(std::to_chars(text, text + sizeof text, v, std::chars_format::general, 15));
+      benchmark::ClobberMemory();
+    }
+  SetItems(state, values.size());
+}
+
 void NumberToText_snprintf(benchmark::State& state) {
   const auto values = NativeValues();
   char text[64];
@@ -86,31 +131,75 @@ void NumberToText_snprintf(benchmark::State& state) {
       benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.15Lg", v));
       benchmark::ClobberMemory();
     }
-  state.SetItemsProcessed(state.iterations() * static_cast<long>(values.size()));
+  SetItems(state, values.size());
 }
 
+// ---- the whole solve --------------------------------------------------------------------
+
 void Solve_Velmora(benchmark::State& state) {
-  velmora::InitFloatEnvironment();
-  const std::vector<std::vector<std::string>> equations = {
-      {"1", "-3", "2"}, {"1", "0", "-2"}, {"3", "2", "-1"}, {"1", "-1", "-1"},
-      {"2.5", "-17.25", "0.125"}, {"1", "1099511627776", "1"}};
   velmora::SolverState solver;
   for (auto _ : state)
-    for (const auto& e : equations) {
+    for (const auto& e : kEquations) {
       velmora::Solve(solver, e[0], e[1], e[2]);
       benchmark::DoNotOptimize(solver.X2Text.data());
     }
-  state.SetItemsProcessed(state.iterations() * static_cast<long>(equations.size()));
+  SetItems(state, kEquations.size());
+}
+
+// The fastest inexact route to the same two texts: each text read by fast_float (spaces
+// around it allowed, as Velmora allows them), the plain formula in double, each root
+// written by std::to_chars with 15 digits into a kept string, as the solver state keeps its.
+struct DoubleSolver {
+  std::string X1Text, X2Text;
+
+  static bool Read(std::string_view text, double& value) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p != end && *p == ' ') ++p;
+    const auto result = fast_float::from_chars(p, end, value);
+    if (result.ec != std::errc()) return false;
+    p = result.ptr;
+    while (p != end && *p == ' ') ++p;
+    return p == end;
+  }
+  static void Write(double value, std::string& text) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    text.assign(buffer, result.ptr);
+  }
+  bool Solve(std::string_view a, std::string_view b, std::string_view c) {
+    double A, B, C;
+    if (!Read(a, A) || !Read(b, B) || !Read(c, C)) return false;
+    const double d = B * B - 4 * A * C;
+    if (d < 0 || A == 0) return false;
+    const double r = std::sqrt(d);
+    Write((-B + r) / (2 * A), X1Text);
+    Write((-B - r) / (2 * A), X2Text);
+    return true;
+  }
+};
+
+void Solve_double(benchmark::State& state) {
+  DoubleSolver solver;
+  for (auto _ : state)
+    for (const auto& e : kEquations) {
+      benchmark::DoNotOptimize(solver.Solve(e[0], e[1], e[2]));
+      benchmark::DoNotOptimize(solver.X2Text.data());
+    }
+  SetItems(state, kEquations.size());
 }
 
 BENCHMARK(TextToNumber_Velmora);
+BENCHMARK(TextToNumber_fast_float);
 BENCHMARK(TextToNumber_strtold);
-BENCHMARK(NumberToText_Velmora);
+BENCHMARK(NumberToText_Velmora_string);
 BENCHMARK(NumberToText_Velmora_buffer);
+BENCHMARK(NumberToText_to_chars);
 #if defined(__x86_64__) || defined(__i386__)
 BENCHMARK(NumberToText_snprintf);
 #endif
 BENCHMARK(Solve_Velmora);
+BENCHMARK(Solve_double);
 
 // Keeps each benchmark's time per item for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
@@ -126,24 +215,25 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     }
   }
   void PrintSummary() const {
-    const auto ns = [&](const char* name) {
-      const auto it = nsPerItem_.find(name);
-      return it == nsPerItem_.end() ? 0.0 : it->second;
-    };
-    std::printf("\nPer call:\n");
-    std::printf("  TextToNumber %7.1f ns   strtold  %7.1f ns   %5.1fx faster (goal 5x)\n",
-                ns("TextToNumber_Velmora"), ns("TextToNumber_strtold"),
-                ns("TextToNumber_strtold") / ns("TextToNumber_Velmora"));
-    std::printf("  NumberToText %7.1f ns   snprintf %7.1f ns   %5.1fx faster (goal 8x), as std::string\n",
-                ns("NumberToText_Velmora"), ns("NumberToText_snprintf"),
-                ns("NumberToText_snprintf") / ns("NumberToText_Velmora"));
-    std::printf("  NumberToText %7.1f ns   snprintf %7.1f ns   %5.1fx faster (goal 8x), both into a buffer\n",
-                ns("NumberToText_Velmora_buffer"), ns("NumberToText_snprintf"),
-                ns("NumberToText_snprintf") / ns("NumberToText_Velmora_buffer"));
-    std::printf("  Solve        %7.1f ns   (goal under 200 ns)\n", ns("Solve_Velmora"));
+    std::printf("\nPer call, and Velmora's speed as a multiple of the other's:\n");
+    Line("TextToNumber", "TextToNumber_Velmora", "fast_float", "TextToNumber_fast_float", "goal 1.0x");
+    Line("TextToNumber", "TextToNumber_Velmora", "strtold", "TextToNumber_strtold", "");
+    Line("WriteNumberText", "NumberToText_Velmora_buffer", "snprintf", "NumberToText_snprintf", "goal 8x");
+    Line("NumberToText", "NumberToText_Velmora_string", "snprintf", "NumberToText_snprintf", "goal 8x, as std::string");
+    Line("WriteNumberText", "NumberToText_Velmora_buffer", "to_chars", "NumberToText_to_chars", "");
+    Line("Solve", "Solve_Velmora", "double", "Solve_double", "goal 1.0x");
   }
 
  private:
+  void Line(const char* ours, const char* oursRun, const char* theirs, const char* theirsRun, const char* goal) const {
+    const double mine = Ns(oursRun), other = Ns(theirsRun);
+    if (mine == 0 || other == 0) return;
+    std::printf("  %-15s %7.1f ns   %-10s %7.1f ns   %5.2fx   %s\n", ours, mine, theirs, other, other / mine, goal);
+  }
+  double Ns(const char* name) const {
+    const auto it = nsPerItem_.find(name);
+    return it == nsPerItem_.end() ? 0.0 : it->second;
+  }
   std::map<std::string, double> nsPerItem_;
 };
 

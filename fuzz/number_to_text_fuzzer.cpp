@@ -21,12 +21,13 @@ struct Printed {
   std::string Text;
 };
 
-__attribute__((noinline)) Printed PrintUnder(Extended value, const CallerSettings& settings, std::uint16_t flags) {
+__attribute__((noinline)) Printed PrintUnder(Extended value, velmora::NumberOptions options,
+                                             const CallerSettings& settings, std::uint16_t flags) {
   Printed p;
   LoadFloatState(settings.Control, flags, settings.Mxcsr);
   p.Before = ReadFloatState();
   try {
-    p.Text = NumberToText(value);
+    p.Text = NumberToText(value, options);
   } catch (...) {
     ResetFloatState();
     FUZZ_CHECK(false, "NumberToText raised an error");
@@ -51,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::memcpy(input.Bytes.data(), data, 6);
   // A seventh byte, when present, picks the decimal mark and the caller's settings.
   const std::uint32_t choice = size > 6 ? data[6] : 0;
-  DecimalMark = PickDecimalMark(choice);
+  const NumberOptions options{PickDecimalMark(choice)};
   const CallerSettings& settings = kCallerSettings[(choice >> 2) % std::size(kCallerSettings)];
   const std::uint16_t flags = static_cast<std::uint16_t>(size > 7 ? data[7] & kFlagMask : 0);
 
@@ -68,10 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(canonical == SixByteReal{} && SameBits(value, Extended{}), "%s is not +0", Bytes(input).c_str());
   }
 
-  const Printed p = PrintUnder(value, settings, flags);
+  const Printed p = PrintUnder(value, options, settings, flags);
   FUZZ_CHECK(p.Before == p.After, "caller state %04X/%02X/%08X came back as %04X/%02X/%08X", p.Before.Control,
              p.Before.Flags, p.Before.Mxcsr, p.After.Control, p.After.Flags, p.After.Mxcsr);
-  const Printed reference = PrintUnder(value, kCallerSettings[0], 0);
+  const Printed reference = PrintUnder(value, options, kCallerSettings[0], 0);
   FUZZ_CHECK(reference.Text == p.Text, "\"%s\" under caller state %04X, \"%s\" under the default", p.Text.c_str(),
              settings.Control, reference.Text.c_str());
   FUZZ_CHECK(IsWellFormedUtf8(p.Text), "text of %s is not well-formed UTF-8", Bytes(input).c_str());
@@ -81,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool leading = true;
   for (std::size_t i = 0; i < chars.size(); ++i) {
     const char32_t c = chars[i];
-    if (c == DecimalMark) {
+    if (c == options.DecimalMark) {
       ++marks;
     } else if (c == U'E') {
       ++exponents;
@@ -97,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   Extended back;
   try {
-    back = TextToNumber(p.Text);
+    back = TextToNumber(p.Text, options);
   } catch (const EConvertError& e) {
     FUZZ_CHECK(false, "the text of %s is not read back: %s", Bytes(input).c_str(), e.what());
   }

@@ -89,7 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rest = newline == std::string_view::npos ? std::string_view() : rest.substr(newline + 1);
   }
   fields[2] = rest;
-  DecimalMark = U'.';
   const std::uint32_t hash = HashInput(data, size);
   const CallerSettings& settings = kCallerSettings[hash % std::size(kCallerSettings)];
   const std::uint16_t callerFlags = static_cast<std::uint16_t>((hash >> 8) & kFlagMask);

@@ -21,13 +21,13 @@ struct Conversion {
   std::string Message;
 };
 
-__attribute__((noinline)) Conversion ConvertUnder(std::string_view text, const CallerSettings& settings,
-                                                  std::uint16_t flags) {
+__attribute__((noinline)) Conversion ConvertUnder(std::string_view text, velmora::NumberOptions options,
+                                                  const CallerSettings& settings, std::uint16_t flags) {
   Conversion c;
   LoadFloatState(settings.Control, flags, settings.Mxcsr);
   c.Before = ReadFloatState();
   try {
-    c.Value = TextToNumber(text);
+    c.Value = TextToNumber(text, options);
     c.Accepted = true;
   } catch (const EConvertError& e) {
     c.Message = e.Message();
@@ -132,22 +132,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace velmora::fuzz;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const std::uint32_t hash = HashInput(data, size);
-  DecimalMark = PickDecimalMark(hash);
+  const NumberOptions options{PickDecimalMark(hash)};
   const CallerSettings& settings = kCallerSettings[(hash >> 2) % std::size(kCallerSettings)];
   const std::uint16_t flags = static_cast<std::uint16_t>((hash >> 8) & kFlagMask);
 
-  const Conversion c = ConvertUnder(text, settings, flags);
+  const Conversion c = ConvertUnder(text, options, settings, flags);
   FUZZ_CHECK(c.Before == c.After, "caller state %04X/%02X/%08X came back as %04X/%02X/%08X", c.Before.Control,
              c.Before.Flags, c.Before.Mxcsr, c.After.Control, c.After.Flags, c.After.Mxcsr);
 
   // The default state must give the very same outcome, and so must a second conversion.
-  const Conversion reference = ConvertUnder(text, kCallerSettings[0], 0);
+  const Conversion reference = ConvertUnder(text, options, kCallerSettings[0], 0);
   FUZZ_CHECK(reference.Accepted == c.Accepted && reference.Message == c.Message &&
                  (!c.Accepted || SameBits(reference.Value, c.Value)),
              "the outcome depends on the caller's state %04X (or differs between two runs)", settings.Control);
 
   const std::vector<char32_t> chars = DecodeEachByte(text);
-  const Verdict verdict = ExpectedVerdict(chars, DecimalMark);
+  const Verdict verdict = ExpectedVerdict(chars, options.DecimalMark);
   if (verdict == Verdict::Accept) FUZZ_CHECK(c.Accepted, "rejected: %s", c.Message.c_str());
   if (verdict == Verdict::Reject) FUZZ_CHECK(!c.Accepted, "accepted as %s", ExtendedHex(c.Value).c_str());
 

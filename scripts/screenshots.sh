@@ -23,8 +23,8 @@ cmake --build "$build" --target velmora >/dev/null
 program=$build/src/app/velmora
 mkdir -p "$out"
 
-# shellcheck source=../tests/e2e/x_session.sh
-source "$root/tests/e2e/x_session.sh"
+# shellcheck source=../tests/support/desktop/x_session.sh
+source "$root/tests/support/desktop/x_session.sh"
 trap x_session_stop EXIT
 x_session_start 1280x1024 wm
 
@@ -89,13 +89,13 @@ finally:
     if process.poll() is None:
         process.kill()
 EOF
-x_session_spawn dbus-run-session -- /usr/bin/python3 "$driver" "$root/tests/e2e" "$program" "$out"
+x_session_spawn dbus-run-session -- /usr/bin/python3 "$driver" "$root/tests/support/desktop" "$program" "$out"
 wait "$x_session_last_pid"
 x_session_stop
 
-# shellcheck source=../tests/e2e/wayland_session.sh
-source "$root/tests/e2e/wayland_session.sh"
+# shellcheck source=../tests/support/desktop/wayland_session.sh
+source "$root/tests/support/desktop/wayland_session.sh"
 wayland_session_start 1280x1024 2
 x_session_spawn dbus-run-session -- /usr/bin/python3 "$root/scripts/screenshots_wayland.py" \
-  "$root/tests/e2e" "$program" "$out"
+  "$root/tests/support/desktop" "$program" "$out"
 wait "$x_session_last_pid"

@@ -42,7 +42,21 @@ for pkg in $wanted; do
 done
 if [ ${#missing[@]} -eq 0 ] && ! $need_update; then exit 0; fi
 
-"${sudo[@]}" apt-get update -qq
+# apt and dpkg say a great deal even when asked to be quiet: it goes to a log, shown on failure.
+log=$(mktemp "${TMPDIR:-/tmp}/velmora-setup.XXXXXX")
+trap 'rm -f "$log"' EXIT
+apt_quietly() {
+  if ! "${sudo[@]}" "$@" </dev/null >>"$log" 2>&1; then
+    cat "$log" >&2
+    echo "setup: '$*' failed" >&2
+    exit 1
+  fi
+}
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing Debian packages: ${missing[*]}"
+else
+  echo "Updating apt's package lists"
+fi
+apt_quietly apt-get update -qq
 [ ${#missing[@]} -eq 0 ] && exit 0
-echo "Installing: ${missing[*]}"
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+apt_quietly apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -5,9 +5,9 @@
 #   bash bench/cli/throughput.sh [-n RUNS] [-l LINES] [-c CORE] [-b BUILD_DIR]
 # RUNS (default 5) timed runs of each, taken in turns; the median counts. LINES defaults
 # to 1000000; CORE to the last one; BUILD_DIR to build/bench (the bench preset, Release).
-set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-runs=5 lines=1000000 core=$(($(nproc) - 1)) build=$root/build/bench
+# shellcheck source=../preamble.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../preamble.sh"
+runs=5 lines=1000000 core=$(($(nproc) - 1)) build=$bench_root/build/bench
 while getopts n:l:c:b: option; do
   case $option in
     n) runs=$OPTARG ;;
@@ -20,10 +20,7 @@ done
 command -v mawk >/dev/null || { echo "mawk is missing (Debian package mawk)" >&2; exit 1; }
 command -v taskset >/dev/null || { echo "taskset is missing (Debian package util-linux)" >&2; exit 1; }
 
-if [ "$build" = "$root/build/bench" ]; then
-  (cd "$root" && cmake --preset bench >/dev/null)
-fi
-cmake --build "$build" --target velmora-solve cli_split_bench >/dev/null
+bench_prepare - bench "$build" velmora-solve cli_split_bench
 solve=$build/src/cli/velmora-solve
 split=$build/bench/cli/cli_split_bench
 

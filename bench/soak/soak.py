@@ -3,7 +3,7 @@ real key presses (XTEST) under Xvfb and openbox, with the program's resident mem
 it goes; then a 16 MB paste into a field, timed, with the memory and the processor time it
 leaves behind.
 
-Started by soak.sh inside its own X session:
+Started by soak.sh inside its own X session (tests/support/desktop/run.sh):
     soak.py PROGRAM OPERATIONS
 
 For each kind of operation it prints the resident memory's growth per operation after the
@@ -17,9 +17,8 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e"))
-import desktop as d  # noqa: E402
-from desktop import Failure  # noqa: E402
+import desktop as d
+from desktop import Failure
 
 MAIN_TITLE = "Velmora"
 SAMPLE_EVERY = 10

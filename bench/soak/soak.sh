@@ -7,10 +7,10 @@
 #   bench/soak/soak.sh [-n OPERATIONS] [-b BUILD_DIR]   (defaults: 3000 of each, build/default)
 #
 # A benchmark, not a test: it takes minutes and judges nothing but prints the goal.
-set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# shellcheck source=../preamble.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../preamble.sh"
 operations=3000
-build=$root/build/default
+build=$bench_root/build/default
 while getopts n:b: option; do
   case $option in
     n) operations=$OPTARG ;;
@@ -19,16 +19,8 @@ while getopts n:b: option; do
   esac
 done
 
-cd "$root"
-bash scripts/setup.sh test
-if [ ! -f "$build/CMakeCache.txt" ]; then cmake --preset default -B "$build" >/dev/null; fi
-cmake --build "$build" --target velmora >/dev/null
+bench_prepare test default "$build" velmora
+cd "$bench_root"
 
-export PYTHONDONTWRITEBYTECODE=1
-# shellcheck source=../../tests/e2e/x_session.sh
-source "$root/tests/e2e/x_session.sh"
-x_session_begin soak "$build/src/app/velmora"
-x_session_start 1024x768 wm
 # No session bus: no accessibility bridge runs in the program, as on most desktops.
-unset DBUS_SESSION_BUS_ADDRESS QT_LINUX_ACCESSIBILITY_ALWAYS_ON
-/usr/bin/python3 "$root/bench/soak/soak.py" "$x_session_program" "$operations"
+bash tests/support/desktop/run.sh --no-bus soak "$build/src/app/velmora" bench/soak/soak.py "$operations"

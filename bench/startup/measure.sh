@@ -13,8 +13,9 @@
 # first text a Qt window draws initialises fontconfig and loads a font, which the empty window
 # never does. Beside them run the calculators of the desktop that scripts/setup.sh bench
 # installs (galculator, speedcrunch), each from a fresh home folder, as a new user meets them.
-set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# shellcheck source=../preamble.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../preamble.sh"
+root=$bench_root
 runs=10
 build=$root/build/bench
 while getopts n:b: option; do
@@ -25,10 +26,8 @@ while getopts n:b: option; do
   esac
 done
 
+bench_prepare bench bench "$build" velmora startup_empty_window startup_text_window startup_paint_timer
 cd "$root"
-bash scripts/setup.sh bench
-cmake --preset bench -B "$build" >/dev/null
-cmake --build "$build" --target velmora startup_empty_window startup_text_window startup_paint_timer >/dev/null
 timer=$build/bench/startup/startup_paint_timer
 declare -A programs=(
   [empty]=$build/bench/startup/startup_empty_window
@@ -39,8 +38,8 @@ declare -A programs=(
 )
 order=(empty text velmora galculator speedcrunch)
 
-# shellcheck source=../../tests/e2e/x_session.sh
-source "$root/tests/e2e/x_session.sh"
+# shellcheck source=../../tests/support/desktop/x_session.sh
+source "$root/tests/support/desktop/x_session.sh"
 results=$(mktemp)
 trap 'x_session_stop; rm -f "$results"' EXIT
 x_session_start 1280x1024 nowm

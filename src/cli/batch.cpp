@@ -5,6 +5,7 @@
 #include "line_reader.h"
 #include "output_buffer.h"
 #include "numeric/errors.h"
+#include "numeric/visible_text.h"
 #include "solver/solve.h"
 
 namespace velmora::cli {
@@ -24,7 +25,7 @@ class LineSolver final : public LineHandler {
       } catch (const Exception& error) {
         anyFault_ = true;
         output_.Append("error\t");
-        output_.Append(error.Message());
+        output_.Append(VisibleText(error.Message()));
         output_.Append(".\n");
       }
     } else {
@@ -49,7 +50,7 @@ class LineSolver final : public LineHandler {
     output_.Append(".\n");
     // The error line goes out first, so that on a terminal the two appear in order.
     output_.Flush();
-    const std::string diagnostic = "velmora-solve: " + std::string(inputName_) + ":" +
+    const std::string diagnostic = "velmora-solve: " + VisibleText(inputName_) + ":" +
                                    std::to_string(line.number) + ": expected 3 fields separated by tabs, found " +
                                    found + "\n";
     diagnostics_.Write(diagnostic.data(), diagnostic.size());

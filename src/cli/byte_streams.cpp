@@ -11,6 +11,7 @@
 #else
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -108,6 +109,34 @@ bool NamedFileSource::Open(const std::string& path) {
   if (descriptor_ < 0) error_ = errno;
   return descriptor_ >= 0;
 }
+
+#ifdef _WIN32
+bool FileSource::IsTerminal() const { return descriptor_ >= 0 && _isatty(descriptor_) != 0; }
+
+bool InputIsOutput(int input, int output) {
+  const auto in = reinterpret_cast<HANDLE>(_get_osfhandle(input));
+  const auto out = reinterpret_cast<HANDLE>(_get_osfhandle(output));
+  BY_HANDLE_FILE_INFORMATION inInfo, outInfo;
+  if (in == INVALID_HANDLE_VALUE || out == INVALID_HANDLE_VALUE || GetFileType(out) != FILE_TYPE_DISK ||
+      !GetFileInformationByHandle(in, &inInfo) || !GetFileInformationByHandle(out, &outInfo)) {
+    return false;
+  }
+  if (inInfo.dwVolumeSerialNumber != outInfo.dwVolumeSerialNumber || inInfo.nFileIndexHigh != outInfo.nFileIndexHigh ||
+      inInfo.nFileIndexLow != outInfo.nFileIndexLow) {
+    return false;
+  }
+  return _lseeki64(input, 0, SEEK_CUR) < _filelengthi64(input);
+}
+#else
+bool FileSource::IsTerminal() const { return descriptor_ >= 0 && isatty(descriptor_) == 1; }
+
+bool InputIsOutput(int input, int output) {
+  struct stat in {}, out {};
+  if (input < 0 || output < 0 || fstat(input, &in) != 0 || fstat(output, &out) != 0) return false;
+  if (!S_ISREG(out.st_mode) || in.st_dev != out.st_dev || in.st_ino != out.st_ino) return false;
+  return lseek(input, 0, SEEK_CUR) < in.st_size;
+}
+#endif
 
 std::string ErrorText(int error) { return std::strerror(error); }
 

@@ -1,7 +1,9 @@
 #include "command_line.h"
 
 #include <array>
+#include <charconv>
 
+#include "punctuation.h"
 #include "numeric/utf8.h"
 
 #ifndef VELMORA_VERSION
@@ -12,7 +14,7 @@ namespace velmora::cli {
 
 namespace {
 
-enum class Option { Help, Version, Input, DecimalMark };
+enum class Option { Help, Version, Input, DecimalMark, Jobs };
 
 struct OptionName {
   std::string_view name;
@@ -20,12 +22,16 @@ struct OptionName {
   bool takesValue;
 };
 
-constexpr std::array<OptionName, 4> kOptions{{
+constexpr std::array<OptionName, 5> kOptions{{
     {"help", Option::Help, false},
     {"version", Option::Version, false},
     {"input", Option::Input, true},
     {"decimal-mark", Option::DecimalMark, true},
+    {"jobs", Option::Jobs, true},
 }};
+
+// More threads than this only wait on the one reader and the one writer.
+constexpr unsigned kMostJobs = 256;
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -43,13 +49,23 @@ const OptionName* FindOption(std::string_view name, bool& ambiguous) {
   return ambiguous ? nullptr : found;
 }
 
-// One character, as UTF-8; nullopt for none, more than one or a malformed byte.
-std::optional<char32_t> OneCharacter(std::string_view text) {
+// The mark the text names: one character, as UTF-8, that no number and no result line can
+// hold otherwise. Punctuation is visible and is neither a digit, a space, a letter such as
+// the exponent's E, a combining mark nor a control; of it only the minus sign belongs to a
+// number. Tab and line feed, which part the fields and the lines, are not punctuation.
+std::optional<char32_t> DecimalMarkOf(std::string_view text) {
   if (text.empty()) return std::nullopt;
   std::size_t pos = 0;
   const char32_t c = utf8::Decode(text, pos);
-  if (pos != text.size() || c == utf8::kReplacement) return std::nullopt;
+  if (pos != text.size() || !IsPunctuation(c) || c == U'-') return std::nullopt;
   return c;
+}
+
+std::optional<unsigned> JobCount(std::string_view text) {
+  unsigned jobs = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
+  if (error != std::errc() || end != text.data() + text.size() || jobs == 0 || jobs > kMostJobs) return std::nullopt;
+  return jobs;
 }
 
 CommandLine UsageError(std::string message) {
@@ -57,6 +73,34 @@ CommandLine UsageError(std::string message) {
   result.action = CommandLine::Action::UsageError;
   result.usageError = std::move(message);
   return result;
+}
+
+// Sets the option's value, or gives the usage error that refuses it.
+std::optional<CommandLine> TakeValue(Option option, std::string_view value, CommandLine& result) {
+  switch (option) {
+    case Option::Input:
+      result.inputPath = value;
+      break;
+    case Option::DecimalMark:
+      result.decimalMark = DecimalMarkOf(value);
+      if (!result.decimalMark) {
+        return UsageError("the decimal mark must be one punctuation character other than '-' (such as '.' or ','), not '" +
+                          std::string(value) + "'");
+      }
+      break;
+    case Option::Jobs:
+      if (const std::optional<unsigned> jobs = JobCount(value)) {
+        result.jobs = *jobs;
+      } else {
+        return UsageError("the number of jobs must be a whole number from 1 to " + std::to_string(kMostJobs) +
+                          ", not '" + std::string(value) + "'");
+      }
+      break;
+    case Option::Help:
+    case Option::Version:
+      break;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -81,7 +125,15 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
         operands.push_back(argument);
         continue;
       }
-      return UsageError("invalid option -- '" + std::string(argument.substr(1, 1)) + "'");
+      if (argument[1] != 'j') return UsageError("invalid option -- '" + std::string(argument.substr(1, 1)) + "'");
+      // "-j N" or "-jN".
+      std::string_view value = argument.substr(2);
+      if (value.empty()) {
+        if (i + 1 == arguments.size()) return UsageError("option requires an argument -- 'j'");
+        value = arguments[++i];
+      }
+      if (std::optional<CommandLine> refused = TakeValue(Option::Jobs, value, result)) return *refused;
+      continue;
     }
     const std::string_view body = argument.substr(2);
     const std::size_t equals = body.find('=');
@@ -104,23 +156,11 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
     } else if (equals != std::string_view::npos) {
       return UsageError("option '--" + std::string(option->name) + "' doesn't allow an argument");
     }
-    switch (option->option) {
-      case Option::Help:
-        result.action = CommandLine::Action::Help;
-        return result;
-      case Option::Version:
-        result.action = CommandLine::Action::Version;
-        return result;
-      case Option::Input:
-        result.inputPath = value;
-        break;
-      case Option::DecimalMark:
-        result.decimalMark = OneCharacter(value);
-        if (!result.decimalMark) {
-          return UsageError("the decimal mark must be one character, not '" + std::string(value) + "'");
-        }
-        break;
+    if (option->option == Option::Help || option->option == Option::Version) {
+      result.action = option->option == Option::Help ? CommandLine::Action::Help : CommandLine::Action::Version;
+      return result;
     }
+    if (std::optional<CommandLine> refused = TakeValue(option->option, value, result)) return *refused;
   }
 
   if (operands.size() == 3) {
@@ -151,7 +191,10 @@ std::string HelpText() {
          "\n"
          "      --input=FILE        read the lines from FILE instead of standard input\n"
          "      --decimal-mark=C    read and write numbers with the decimal mark C (one\n"
-         "                            character) instead of the locale's decimal point\n"
+         "                            punctuation character other than '-') instead of\n"
+         "                            the locale's decimal point\n"
+         "  -j, --jobs=N            solve lines on N threads at once (default 1); the\n"
+         "                            output is the same, in the same order\n"
          "      --help              display this help and exit\n"
          "      --version           output version information and exit\n"
          "\n"
@@ -169,7 +212,9 @@ std::string HelpText() {
 
 std::string VersionText() {
   return "velmora-solve (Velmora) " VELMORA_VERSION "\n"
-         "Written by the Velmora developers.\n";
+         "Copyright (C) 2026 The Velmora developers\n"
+         "This is free software under the MIT licence: you may use, change and pass it on.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 }  // namespace velmora::cli

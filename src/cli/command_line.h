@@ -26,6 +26,7 @@ struct CommandLine {
   std::vector<std::string_view> coefficients;  // A, B and C for Solve
   std::optional<std::string_view> inputPath;   // SolveLines from this file; none (or "-") is the standard input
   std::optional<char32_t> decimalMark;         // overrides the locale's
+  unsigned jobs = 1;                           // threads that solve lines at once
   std::string usageError;                      // for UsageError, without the program's name
 };
 

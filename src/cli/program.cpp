@@ -6,18 +6,31 @@
 #include "command_line.h"
 #include "numeric/decimal_mark.h"
 #include "numeric/errors.h"
+#include "numeric/visible_text.h"
 #include "solver/solve.h"
 
 namespace velmora::cli {
 
 namespace {
 
-void Say(ByteSink& sink, const std::string& text) { sink.Write(text.data(), text.size()); }
+#ifdef _WIN32
+constexpr std::string_view kEndOfInputKeys = "Ctrl-Z and Enter";
+#else
+constexpr std::string_view kEndOfInputKeys = "Ctrl-D";
+#endif
+
+// One line on standard error, and any line of advice after it. What the line quotes (a
+// coefficient, a file name) is shown with its controls made visible, so that it cannot act
+// on the terminal.
+void Say(ByteSink& error, const std::string& text, std::string_view secondLine = {}) {
+  const std::string line = "velmora-solve: " + VisibleText(text) + "\n" + std::string(secondLine);
+  error.Write(line.data(), line.size());
+}
 
 // Output that cannot be written: a reader that has gone away ends the program quietly
 // (where the system has no signal for it), anything else is reported.
 int WriteFailed(ByteSink& error, int code) {
-  if (!IsBrokenPipe(code)) Say(error, "velmora-solve: write error: " + ErrorText(code) + "\n");
+  if (!IsBrokenPipe(code)) Say(error, "write error: " + ErrorText(code));
   return kExitTrouble;
 }
 
@@ -30,7 +43,7 @@ int SolveOne(const CommandLine& command, const StandardStreams& streams) {
   try {
     Solve(state, command.coefficients[0], command.coefficients[1], command.coefficients[2]);
   } catch (const Exception& error) {
-    Say(streams.error, error.Message() + ".\n");
+    Say(streams.error, error.Message() + ".");
     return kExitFaulted;
   }
   return Print(streams.output, streams.error, state.X1Text + "\n" + state.X2Text + "\n");
@@ -43,10 +56,18 @@ int SolveEveryLine(const CommandLine& command, const StandardStreams& streams) {
   if (command.inputPath) {
     inputName = std::string(*command.inputPath);
     if (!file.Open(inputName)) {
-      Say(streams.error, "velmora-solve: cannot open '" + inputName + "': " + ErrorText(file.Error()) + "\n");
+      Say(streams.error, "cannot open '" + inputName + "': " + ErrorText(file.Error()));
       return kExitTrouble;
     }
     input = &file;
+  }
+  if (InputIsOutput(input->Descriptor(), streams.output.Descriptor())) {
+    Say(streams.error, inputName + ": input file is output file");
+    return kExitTrouble;
+  }
+  if (input->IsTerminal()) {
+    Say(streams.error, "reading lines of A, B and C separated by tabs; end with " + std::string(kEndOfInputKeys) +
+                           " (see 'velmora-solve --help')");
   }
   switch (SolveLines(*input, streams.output, streams.error, inputName)) {
     case BatchOutcome::EverySolved:
@@ -54,7 +75,7 @@ int SolveEveryLine(const CommandLine& command, const StandardStreams& streams) {
     case BatchOutcome::SomeFaulted:
       return kExitFaulted;
     case BatchOutcome::ReadError:
-      Say(streams.error, "velmora-solve: cannot read '" + inputName + "': " + ErrorText(input->Error()) + "\n");
+      Say(streams.error, "cannot read '" + inputName + "': " + ErrorText(input->Error()));
       return kExitTrouble;
     case BatchOutcome::WriteError:
       break;
@@ -68,8 +89,7 @@ int RunVelmoraSolve(std::span<const std::string_view> arguments, const StandardS
   const CommandLine command = ParseCommandLine(arguments);
   switch (command.action) {
     case CommandLine::Action::UsageError:
-      Say(streams.error, "velmora-solve: " + command.usageError +
-                             "\nTry 'velmora-solve --help' for more information.\n");
+      Say(streams.error, command.usageError, "Try 'velmora-solve --help' for more information.\n");
       return kExitTrouble;
     case CommandLine::Action::Help:
       return Print(streams.output, streams.error, HelpText());

@@ -126,11 +126,6 @@ constexpr ExtendedFields BinaryFields(Binary value, bool negative = false) {
 }
 constexpr Extended ToExtended(Binary value, bool negative = false) { return JoinExtended(BinaryFields(value, negative)); }
 
-// An integer below 2^64 as an extended value, exact.
-constexpr ExtendedFields IntegerFields(std::uint64_t m, bool negative = false) {
-  return m == 0 ? ExtendedFields{negative, 0, 0} : BinaryFields(FromInteger(m), negative);
-}
-
 // The power 10^k (0 ≤ k ≤ 56) as the power-of-ten scaling builds it.
 constexpr Binary ScaledPowerOfTen(int k) { return kScaledPowers[static_cast<std::size_t>(k)]; }
 

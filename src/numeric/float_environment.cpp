@@ -1,14 +1,10 @@
 #include "numeric/float_environment.h"
 
-#include <atomic>
-
 #include "numeric/errors.h"
 
 namespace velmora {
 
 namespace {
-
-std::atomic<bool> established{false};
 
 std::uint8_t FaultCodeOf(FloatFlags flags) {
   if (flags & kFlagInvalid) return kFaultInvalid;
@@ -18,9 +14,7 @@ std::uint8_t FaultCodeOf(FloatFlags flags) {
 
 }  // namespace
 
-void InitFloatEnvironment() { established.store(true, std::memory_order_relaxed); }
-
-bool FloatEnvironmentEstablished() { return established.load(std::memory_order_relaxed); }
+void InitFloatEnvironment() {}
 
 void FloatFaultHandler(std::uint8_t faultCode) {
   switch (faultCode) {

@@ -99,10 +99,17 @@ ShownDigits SplitShown(std::uint64_t shown) {
   return d;
 }
 
-// Scaling, rounding to an integer and the correction of a first guess one too small, in
-// integer arithmetic, for the scalings six-byte values need: the same roundings as the
-// extended operations, bit for bit. False where it does not apply.
-bool ScaledIntegerExactly(const ExtendedFields& fields, int& exponent, std::uint64_t& scaled) {
+// First guess of the decimal exponent from the binary one: floor(e · log10 2) + 1, with
+// 1233/4096 standing for log10 2. It is the true exponent or one less.
+int FirstExponentGuess(const ExtendedFields& fields) {
+  const int e = fields.BiasedExponent - kExtendedBias;
+  return ((e * 1233) >> 12) + 1;
+}
+
+}  // namespace
+
+bool detail::ScaleExactly(const ExtendedFields& fields, ScaledDigits& out) {
+  const int exponent = FirstExponentGuess(fields);
   const exact::Binary value{fields.Significand, fields.BiasedExponent - kExtendedBias - 63};
   exact::Binary s;
   std::uint64_t integer;
@@ -113,13 +120,13 @@ bool ScaledIntegerExactly(const ExtendedFields& fields, int& exponent, std::uint
     ++corrected;
   }
   if (integer >= kScaledBound) return false;
-  exponent = corrected;
-  scaled = integer;
+  out = {integer, corrected};
   return true;
 }
 
-// The same steps with the extended operations, for every other value. Every flag stays here.
-std::uint64_t ScaledIntegerByOperations(Extended magnitude, int& exponent) {
+detail::ScaledDigits detail::ScaleByOperations(const ExtendedFields& fields) {
+  int exponent = FirstExponentGuess(fields);
+  const Extended magnitude = JoinExtended({false, fields.BiasedExponent, fields.Significand});
   FloatFlags flags = 0;
   const auto atLeastBound = [&flags](Extended v) {
     const ExtendedOrder order = ext::Compare(v, kScaledBoundValue, flags);
@@ -137,19 +144,17 @@ std::uint64_t ScaledIntegerByOperations(Extended magnitude, int& exponent) {
     scaled = ext::RoundToInteger(ext::Divide(scaled, kTen, flags), flags);
     ++exponent;
   }
-  return IntegerFromExact(scaled);
+  return {IntegerFromExact(scaled), exponent};
 }
 
-// The shown digits by the fixed method.
-ShownDigits DigitsOf(const ExtendedFields& fields, bool byOperations) {
-  // First guess of the decimal exponent from the binary one: floor(e · log10 2) + 1, with
-  // 1233/4096 standing for log10 2. It is the true exponent or one less.
-  const int e = fields.BiasedExponent - kExtendedBias;
-  int exponent = ((e * 1233) >> 12) + 1;
+namespace {
 
-  std::uint64_t scaled;
-  if (byOperations || !ScaledIntegerExactly(fields, exponent, scaled))
-    scaled = ScaledIntegerByOperations(JoinExtended({false, fields.BiasedExponent, fields.Significand}), exponent);
+// The shown digits by the fixed method.
+ShownDigits DigitsOf(const ExtendedFields& fields) {
+  detail::ScaledDigits digits;
+  if (!detail::ScaleExactly(fields, digits)) digits = detail::ScaleByOperations(fields);
+  std::uint64_t scaled = digits.Integer;
+  int exponent = digits.Exponent;
   if (scaled == 0) return {};
   // Leading zeros of the 18 digits appear only for extended values far outside the
   // six-byte range; they are shifted out as the digit string would be.
@@ -237,9 +242,7 @@ bool HasNoDigits(const ExtendedFields& fields) {
          (fields.Significand >> 63) == 0;
 }
 
-ShownDigits ShownOf(const ExtendedFields& fields, bool byOperations) {
-  return HasNoDigits(fields) ? ShownDigits{} : DigitsOf(fields, byOperations);
-}
+ShownDigits ShownOf(const ExtendedFields& fields) { return HasNoDigits(fields) ? ShownDigits{} : DigitsOf(fields); }
 
 DecimalForm FormOf(const ShownDigits& d) {
   DecimalForm form;
@@ -251,7 +254,7 @@ DecimalForm FormOf(const ShownDigits& d) {
   return form;
 }
 
-std::size_t WriteFieldsText(const ExtendedFields& fields, char* out) {
+std::size_t WriteFieldsText(const ExtendedFields& fields, char32_t mark, char* out) {
   if (fields.BiasedExponent == kExtendedExponentMask) {
     // Not reachable from a six-byte real; named plainly rather than shown as a number.
     const char* name = (fields.Significand << 1) != 0 ? "NAN" : fields.Negative ? "-INF" : "INF";
@@ -259,14 +262,12 @@ std::size_t WriteFieldsText(const ExtendedFields& fields, char* out) {
     std::memcpy(out, name, length);
     return length;
   }
-  return FormatShown(ShownOf(fields, false), DecimalMark, out);
+  return FormatShown(ShownOf(fields), mark, out);
 }
 
 }  // namespace
 
-DecimalForm MakeDecimalForm(Extended value) { return FormOf(ShownOf(SplitExtended(value), false)); }
-
-DecimalForm detail::MakeDecimalFormByOperations(Extended value) { return FormOf(ShownOf(SplitExtended(value), true)); }
+DecimalForm MakeDecimalForm(Extended value) { return FormOf(ShownOf(SplitExtended(value))); }
 
 std::string FormatGeneral(const DecimalForm& form, char32_t mark) {
   // The form's digits as the layout takes them: at most 15 (as MakeDecimalForm gives them;
@@ -285,16 +286,18 @@ std::string FormatGeneral(const DecimalForm& form, char32_t mark) {
   return std::string(buffer, FormatShown(d, mark, buffer));
 }
 
-std::string NumberToText(Extended value) {
+std::string NumberToText(Extended value, NumberOptions options) {
   char buffer[kNumberTextCapacity];
-  return std::string(buffer, WriteNumberText(value, buffer));
+  return std::string(buffer, WriteNumberText(value, buffer, options));
 }
 
-std::size_t WriteNumberText(Extended value, char* out) { return WriteFieldsText(SplitExtended(value), out); }
+std::size_t WriteNumberText(Extended value, char* out, NumberOptions options) {
+  return WriteFieldsText(SplitExtended(value), options.DecimalMark, out);
+}
 
-void SixByteToText(SixByteReal value, std::string& text) {
+void SixByteToText(SixByteReal value, std::string& text, NumberOptions options) {
   char buffer[kNumberTextCapacity];
-  text.assign(buffer, WriteFieldsText(detail::SixByteToFields(value), buffer));
+  text.assign(buffer, WriteFieldsText(detail::SixByteToFields(value), options.DecimalMark, buffer));
 }
 
 }  // namespace velmora

@@ -1,7 +1,6 @@
 #include "numeric/text_to_number.h"
 
 #include <limits>
-#include <string>
 #include <type_traits>
 
 #include "numeric/decimal_mark.h"
@@ -9,7 +8,6 @@
 #include "exact_rounding.h"
 #include "numeric/extended_arithmetic.h"
 #include "numeric/powers_of_ten.h"
-#include "numeric/short_text.h"
 #include "numeric/six_byte_real.h"
 #include "numeric/utf8.h"
 
@@ -42,12 +40,15 @@ struct ScannedNumber {
   std::uint64_t Digits;
 };
 constexpr int kExactDigits = 19;
+// The largest exponent a number may have, and the value from which one more digit of the
+// exponent would take it past that: the scan stops taking digits there.
+constexpr int kLargestExponent = 4999;
+constexpr int kExponentStop = kLargestExponent / 10 + 1;
 
 // The form of a number: spaces, an optional sign, digits with at most one decimal mark
 // (at least one digit or the mark), an optional exponent, spaces, and the end.
 template <typename CharT>
-[[gnu::always_inline]] inline bool ReadForm(Cursor<CharT> c, ScannedNumber<CharT>& n) {
-  const char32_t mark = DecimalMark;
+[[gnu::always_inline]] inline bool ReadForm(Cursor<CharT> c, char32_t mark, ScannedNumber<CharT>& n) {
   while (c.Peek() == U' ') ++c.At;
   const char32_t sign = c.Peek();
   if (sign == U'+' || sign == U'-') ++c.At;
@@ -76,7 +77,7 @@ template <typename CharT>
     for (unsigned d; (d = c.DigitValue()) < 10;) {
       ++c.At;
       n.Exponent = n.Exponent * 10 + static_cast<int>(d);
-      if (n.Exponent >= 500) break;  // a further digit would pass 4999: the text is not a number
+      if (n.Exponent >= kExponentStop) break;  // a further digit passes the largest: not a number
     }
     if (exponentSign == U'-') n.Exponent = -n.Exponent;
   }
@@ -149,9 +150,9 @@ template <typename CharT>
 }
 
 template <typename CharT>
-bool Scan(const CharT* chars, std::size_t length, ExtendedFields& value) {
+bool Scan(const CharT* chars, std::size_t length, char32_t mark, ExtendedFields& value) {
   ScannedNumber<CharT> n;
-  return ReadForm(Cursor<CharT>{chars, chars + length}, n) && ValueOf(n, value);
+  return ReadForm(Cursor<CharT>{chars, chars + length}, mark, n) && ValueOf(n, value);
 }
 
 // The work buffer: the first 63 characters of a text, zero-terminated; a zero character
@@ -167,34 +168,26 @@ std::size_t DecodeExamined(std::string_view text, char32_t (&buffer)[kScanLimit 
 }
 
 // Kept out of line, so that its work buffer does not weigh on the common scan of ASCII.
-[[gnu::noinline]] bool ScanCharacters(std::string_view text, ExtendedFields& value) {
+[[gnu::noinline]] bool ScanCharacters(std::string_view text, char32_t mark, ExtendedFields& value) {
   char32_t buffer[kScanLimit + 1];
   const std::size_t n = DecodeExamined(text, buffer);
-  return Scan(buffer, n, value);
+  return Scan(buffer, n, mark, value);
 }
 
-bool ScanText(std::string_view text, ExtendedFields& value) {
+bool ScanText(std::string_view text, char32_t mark, ExtendedFields& value) {
   // A text's first 63 bytes read the same as bytes or as characters when the mark is
   // ASCII: a byte from 0x80 up belongs to a character outside ASCII, which fails the scan
   // where it stands either way, and a scan that succeeds saw only ASCII, so its 63 bytes
   // are 63 characters. Otherwise the characters are decoded.
-  if (DecimalMark < 0x80) return Scan(text.data(), text.size() < kScanLimit ? text.size() : kScanLimit, value);
-  return ScanCharacters(text, value);
+  if (mark < 0x80) return Scan(text.data(), text.size() < kScanLimit ? text.size() : kScanLimit, mark, value);
+  return ScanCharacters(text, mark, value);
 }
 
-[[noreturn, gnu::noinline]] void RaiseNotANumber(std::string_view text) {
-  // The message quotes the whole text as read (up to 255 characters) and is itself cut to
-  // 255 characters, never inside one.
-  std::string message;
-  message += '\'';
-  message += ShortText(text);
-  message += LoadString(StringId::InvalidFloatValue) + 3;  // the part after "'%s"
-  throw EConvertError(ShortText(message));
-}
+[[noreturn, gnu::noinline]] void RaiseNotANumber(std::string_view text) { throw EConvertError::NotANumber(text); }
 
-ExtendedFields TextToFields(std::string_view text) {
+ExtendedFields TextToFields(std::string_view text, NumberOptions options) {
   ExtendedFields value;
-  if (!ScanText(text, value)) RaiseNotANumber(text);
+  if (!ScanText(text, options.DecimalMark, value)) RaiseNotANumber(text);
   return value;
 }
 
@@ -204,7 +197,7 @@ bool ScanNumber(const char32_t* chars, Extended& value) {
   ExtendedFields fields;
   std::size_t length = 0;
   while (chars[length] != 0) ++length;
-  if (!Scan(chars, length, fields)) return false;
+  if (!Scan(chars, length, DecimalMark, fields)) return false;
   value = JoinExtended(fields);
   return true;
 }
@@ -213,13 +206,15 @@ bool ScanNumber(const char* chars, Extended& value) {
   char32_t buffer[kScanLimit + 1];
   const std::size_t n = DecodeExamined(chars, buffer);
   ExtendedFields fields;
-  if (!Scan(buffer, n, fields)) return false;
+  if (!Scan(buffer, n, DecimalMark, fields)) return false;
   value = JoinExtended(fields);
   return true;
 }
 
-Extended TextToNumber(std::string_view text) { return JoinExtended(TextToFields(text)); }
+Extended TextToNumber(std::string_view text, NumberOptions options) { return JoinExtended(TextToFields(text, options)); }
 
-SixByteReal TextToSixByte(std::string_view text) { return detail::FieldsToSixByte(TextToFields(text)); }
+SixByteReal TextToSixByte(std::string_view text, NumberOptions options) {
+  return detail::FieldsToSixByte(TextToFields(text, options));
+}
 
 }  // namespace velmora

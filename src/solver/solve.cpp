@@ -27,23 +27,26 @@ Extended ZeroMinus(Extended b) {
 // fewer than the 40 bits a six-byte real keeps are sound: |sum| · 2^24 < |n|. Compared on
 // the fields, exactly; every value of the formula from six-byte operands is a normal
 // extended value or zero.
+constexpr int kCancelledBits = 24;  // the 64 bits of the sum less the 40 of a six-byte real
+
 bool HasCancelled(Extended sum, Extended n) {
   const ExtendedFields s = SplitExtended(sum), reference = SplitExtended(n);
   if (IsZero(sum)) return !IsZero(n);
-  if (s.BiasedExponent + 24 != reference.BiasedExponent) return s.BiasedExponent + 24 < reference.BiasedExponent;
+  if (s.BiasedExponent + kCancelledBits != reference.BiasedExponent)
+    return s.BiasedExponent + kCancelledBits < reference.BiasedExponent;
   return s.Significand < reference.Significand;
 }
 
 }  // namespace
 
-void Solve(SolverState& state, std::string_view a, std::string_view b, std::string_view c) {
+void Solve(SolverState& state, std::string_view a, std::string_view b, std::string_view c, NumberOptions options) {
   AssignShortText(state.AText, a);
   AssignShortText(state.BText, b);
   AssignShortText(state.CText, c);
 
-  state.A = TextToSixByte(state.AText);
-  state.B = TextToSixByte(state.BText);
-  state.C = TextToSixByte(state.CText);
+  state.A = TextToSixByte(state.AText, options);
+  state.B = TextToSixByte(state.BText, options);
+  state.C = TextToSixByte(state.CText, options);
 
   const Extended A = SixByteToExtended(state.A);
   const Extended B = SixByteToExtended(state.B);
@@ -73,8 +76,8 @@ void Solve(SolverState& state, std::string_view a, std::string_view b, std::stri
     state.X2 = ExtendedToSixByte(DivideExtended(C, MultiplyExtended(A, x1)));
   }
 
-  SixByteToText(state.X1, state.X1Text);
-  SixByteToText(state.X2, state.X2Text);
+  SixByteToText(state.X1, state.X1Text, options);
+  SixByteToText(state.X2, state.X2Text, options);
 }
 
 }  // namespace velmora

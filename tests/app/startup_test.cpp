@@ -50,13 +50,24 @@ struct Form1AtCreation {
   bool form2Existed = true;
 };
 
+// The environment's faults are errors: a division by zero ends the calculation with its own.
+bool DivisionByZeroFaults() {
+  try {
+    velmora::DivideExtended(velmora::SingleToExtended(1.0f), velmora::SingleToExtended(0.0f));
+  } catch (const velmora::EZeroDivide&) {
+    return true;
+  } catch (...) {
+  }
+  return false;
+}
+
 class Recorder : public StartupObserver {
  public:
   explicit Recorder(QString scenario) : scenario_(std::move(scenario)) {}
 
   void ApplicationCreated() override {
     log << "application";
-    floatEnvironmentReady = velmora::FloatEnvironmentEstablished();
+    floatEnvironmentReady = DivisionByZeroFaults();
     decimalMarkRead = velmora::DecimalMark != U'#';
     if (scenario_ == "failure") boxWatcher = std::make_unique<velmora::testing::MessageBoxWatcher>();
     // Whatever happens, this run ends.

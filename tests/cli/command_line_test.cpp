@@ -75,9 +75,12 @@ TEST(CommandLineTest, SaysWhatIsWrongWithAMisuse) {
       {{"--input"}, "option '--input' requires an argument"},
       {{"--decimal-mark"}, "option '--decimal-mark' requires an argument"},
       {{"--help=yes"}, "option '--help' doesn't allow an argument"},
-      {{"--decimal-mark=", "1", "2", "3"}, "the decimal mark must be one character, not ''"},
-      {{"--decimal-mark=,,", "1", "2", "3"}, "the decimal mark must be one character, not ',,'"},
-      {{"--decimal-mark=\xFF", "1", "2", "3"}, "the decimal mark must be one character, not '\xFF'"},
+      {{"-j"}, "option requires an argument -- 'j'"},
+      {{"--jobs=0"}, "the number of jobs must be a whole number from 1 to 256, not '0'"},
+      {{"-j", "257"}, "the number of jobs must be a whole number from 1 to 256, not '257'"},
+      {{"-jx"}, "the number of jobs must be a whole number from 1 to 256, not 'x'"},
+      {{"--jobs", "4x"}, "the number of jobs must be a whole number from 1 to 256, not '4x'"},
+      {{"--jobs=-2"}, "the number of jobs must be a whole number from 1 to 256, not '-2'"},
       {{"--input=a", "1", "2", "3"}, "--input reads lines of coefficients; it takes no coefficients A B C"},
       {{"--input=a", "-"}, "both '-' and --input name the input"},
   };
@@ -86,6 +89,50 @@ TEST(CommandLineTest, SaysWhatIsWrongWithAMisuse) {
     const CommandLine command = Parse(c.arguments);
     EXPECT_EQ(command.action, Action::UsageError);
     EXPECT_EQ(command.usageError, c.error);
+  }
+}
+
+TEST(CommandLineTest, TakesAJobCount) {
+  const struct {
+    std::vector<std::string_view> arguments;
+    unsigned jobs;
+  } cases[] = {
+      {{}, 1}, {{"-j", "4"}, 4}, {{"-j8"}, 8}, {{"--jobs=3"}, 3}, {{"--jo", "256", "-"}, 256}, {{"-j2", "-j", "5"}, 5},
+  };
+  for (const auto& c : cases) {
+    const CommandLine command = Parse(c.arguments);
+    EXPECT_EQ(command.action, Action::SolveLines) << command.usageError;
+    EXPECT_EQ(command.jobs, c.jobs);
+  }
+  EXPECT_EQ(Parse({"-j", "2", "1", "-3", "2"}).action, Action::Solve);
+}
+
+// A mark that a number or a result line could hold otherwise would change what the output
+// means: a digit, a sign, the exponent's letter, a space or tab, a line feed, a control, a
+// combining mark, or a character that is not one.
+TEST(CommandLineTest, TakesOnlyADecimalMarkNoNumberOrLineCouldHold) {
+  const std::string_view refused[] = {
+      "",           ",,",         "\xFF",       "5",           "0",           "-",           "+",
+      "E",          "e",          " ",          "\t",          "\n",          "\r",          std::string_view("\0", 1),
+      "\x1B",       "\x7F",       "\xC2\x85",   "\xC2\xA0",   "\u0301",      "\u20DD",      "\u202E",
+      "\u200B",     "\u3000",     "\u0663",      "x",           "\uFFFD",      "\xE2\x80",   "\u2212",
+  };
+  for (const std::string_view mark : refused) {
+    const std::string argument = "--decimal-mark=" + std::string(mark);
+    SCOPED_TRACE(argument);
+    const CommandLine command = Parse({argument, "1", "2", "3"});
+    EXPECT_EQ(command.action, Action::UsageError);
+    EXPECT_EQ(command.usageError, "the decimal mark must be one punctuation character other than '-' "
+                                  "(such as '.' or ','), not '" + std::string(mark) + "'");
+  }
+  const std::pair<std::string_view, char32_t> taken[] = {
+      {".", U'.'}, {",", U','}, {"'", U'\''}, {"/", U'/'}, {"\u00B7", U'\u00B7'}, {"\u066B", U'\u066B'},
+      {"\u3002", U'\u3002'}, {"\U0001E95E", U'\U0001E95E'},
+  };
+  for (const auto& [mark, character] : taken) {
+    const CommandLine command = Parse({"--decimal-mark", mark});
+    EXPECT_EQ(command.action, Action::SolveLines) << command.usageError;
+    EXPECT_EQ(command.decimalMark.value_or(0), character);
   }
 }
 

@@ -41,16 +41,18 @@ std::string ReadFile(const std::string& path) {
 
 // How the child's standard streams are set up, and what came of its run.
 struct Child {
-  enum class Input { File, Pipe };
+  enum class Input { File, Pipe, Terminal };
   enum class Output { File, Closed, Pipe };
   std::vector<std::string> arguments;
-  std::string input;  // the standard input's file, for Input::File
+  std::string input;       // the standard input's file, for Input::File
+  std::string appendTo;    // the standard output appends to this file, for Output::File
+  std::string readFrom;    // the standard input reads this file instead of `input`, for Input::File
   Input inputKind = Input::File;
   Output outputKind = Output::File;
   std::vector<std::string> environment;  // NAME=value, over the test's own with LC_ALL=C
 
   pid_t pid = -1;
-  int inputPipe = -1;   // the write end, for Input::Pipe
+  int inputPipe = -1;   // the write end, for Input::Pipe; the terminal's master side, for Input::Terminal
   int outputPipe = -1;  // the read end, for Output::Pipe
   std::string outFile, errFile;
 
@@ -66,19 +68,29 @@ struct Child {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     int childInput = -1, childOutput = -1;
-    if (inputKind == Input::File) {
+    if (inputKind == Input::File && !readFrom.empty()) {
+      childInput = open(readFrom.c_str(), O_RDONLY | O_CLOEXEC);
+    } else if (inputKind == Input::File) {
       const std::string inFile = Scratch(tag + ".in");
       WriteFile(inFile, input);
       childInput = open(inFile.c_str(), O_RDONLY | O_CLOEXEC);
       unlink(inFile.c_str());
-    } else {
+    } else if (inputKind == Input::Pipe) {
       int ends[2];
       ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
       childInput = ends[0], inputPipe = ends[1];
+    } else {
+      inputPipe = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+      ASSERT_GE(inputPipe, 0);
+      ASSERT_EQ(grantpt(inputPipe), 0);
+      ASSERT_EQ(unlockpt(inputPipe), 0);
+      childInput = open(ptsname(inputPipe), O_RDWR | O_NOCTTY | O_CLOEXEC);
+      ASSERT_GE(childInput, 0);
     }
     posix_spawn_file_actions_adddup2(&actions, childInput, 0);
     if (outputKind == Output::File) {
-      childOutput = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+      childOutput = appendTo.empty() ? open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)
+                                     : open(appendTo.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
       posix_spawn_file_actions_adddup2(&actions, childOutput, 1);
     } else if (outputKind == Output::Pipe) {
       int ends[2];
@@ -151,7 +163,7 @@ TEST(ProcessTest, TheArgumentFormPrintsRootsOrTheMessageWithItsExitCode) {
   const Child faulted = Solve({"1", "0", "1"});
   EXPECT_EQ(faulted.exitCode, 1);
   EXPECT_EQ(faulted.out, "");
-  EXPECT_EQ(faulted.err, "Invalid floating point operation.\n");
+  EXPECT_EQ(faulted.err, "velmora-solve: Invalid floating point operation.\n");
 }
 
 TEST(ProcessTest, TheBatchFormReplaysEverySolveRowFromStandardInputAndFromAFile) {
@@ -183,7 +195,7 @@ TEST(ProcessTest, TheArgumentFormAgreesWithTheBatchForm) {
     if (row.solves) {
       EXPECT_EQ(single.out, row.x1 + "\n" + row.x2 + "\n");
     } else {
-      EXPECT_EQ(single.err, row.message + ".\n");
+      EXPECT_EQ(single.err, "velmora-solve: " + row.message + ".\n");
     }
   }
 }
@@ -233,6 +245,34 @@ TEST(ProcessTest, AClosedStandardOutputIsAWriteErrorInBothForms) {
     EXPECT_EQ(child.exitCode, 2);
     EXPECT_EQ(child.err, "velmora-solve: write error: " + std::string(std::strerror(EBADF)) + "\n");
   }
+}
+
+// The output appends to the file the input reads: refused, as cat refuses it, instead of
+// reading its own answers without end.
+TEST(ProcessTest, RefusesToAppendToTheFileItReads) {
+  const std::string file = Scratch("same.tsv");
+  for (const bool named : {true, false}) {
+    SCOPED_TRACE(named ? "--input F >> F" : "< F >> F");
+    WriteFile(file, "1\t-3\t2\n");
+    Child child;
+    child.appendTo = file;
+    if (named) {
+      child.arguments = {"--input", file};
+    } else {
+      child.readFrom = file;
+    }
+    child.Run();
+    EXPECT_EQ(child.exitCode, 2);
+    EXPECT_EQ(child.err, "velmora-solve: " + (named ? file : "(standard input)") + ": input file is output file\n");
+    EXPECT_EQ(ReadFile(file), "1\t-3\t2\n");
+  }
+  // Appending to a file read to its end already loops on nothing: that is allowed.
+  WriteFile(file, "");
+  Child empty;
+  empty.appendTo = empty.readFrom = file;
+  empty.Run();
+  EXPECT_EQ(empty.exitCode, 0);
+  unlink(file.c_str());
 }
 
 // The reader of the output goes away: the program ends at once, by SIGPIPE and without a
@@ -330,6 +370,35 @@ TEST(ProcessTest, TheDecimalMarkIsTheLocalesUnlessGiven) {
     EXPECT_EQ(child.out, c.out) << child.err;
   }
   std::system(("rm -rf " + folder).c_str());
+}
+
+// At a terminal it says how it is used before it waits; the same lines from a pipe or a
+// file get no such word (every other test here reads one of those and expects silence).
+TEST(ProcessTest, SaysHowToUseItAtATerminal) {
+  Child child;
+  child.inputKind = Child::Input::Terminal;
+  child.Start();
+  const std::string typed = "1\t-3\t2\n\x04";  // a line, then the end of input
+  ASSERT_EQ(write(child.inputPipe, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  // Closing the terminal before the program has read would hang it up, input and all.
+  siginfo_t ended{};
+  ASSERT_EQ(waitid(P_PID, static_cast<id_t>(child.pid), &ended, WEXITED | WNOWAIT), 0);
+  child.Wait();
+  EXPECT_EQ(child.exitCode, 0);
+  EXPECT_EQ(child.out, "2\t1\n");
+  EXPECT_EQ(child.err,
+            "velmora-solve: reading lines of A, B and C separated by tabs; end with Ctrl-D (see 'velmora-solve --help')\n");
+}
+
+// A mark that would change what the output means is refused before anything is solved.
+TEST(ProcessTest, ARefusedDecimalMarkChangesNoOutput) {
+  for (const std::string mark : {"\t", "5", "E", " ", "\xCC\x81"}) {
+    SCOPED_TRACE(mark);
+    const Child child = Solve({"--decimal-mark=" + mark, "1", "0", "-2"});
+    EXPECT_EQ(child.exitCode, 2);
+    EXPECT_EQ(child.out, "");
+    EXPECT_TRUE(child.err.starts_with("velmora-solve: the decimal mark must be one punctuation character")) << child.err;
+  }
 }
 
 }  // namespace

@@ -49,13 +49,16 @@ TEST_F(ProgramTest, TheArgumentFormPrintsTheRootsOrTheMessage) {
   } cases[] = {
       {{"1", "-3", "2"}, {0, "2\n1\n", ""}},
       {{"1", "0", "-2"}, {0, "1.41421356237333\n-1.41421356237333\n", ""}},
-      {{"1", "0", "1"}, {1, "", "Invalid floating point operation.\n"}},
-      {{"0", "-2", "1"}, {1, "", "Floating point division by zero.\n"}},
-      {{"1e39", "1", "1"}, {1, "", "Floating point overflow.\n"}},
-      {{"abc", "x", "1"}, {1, "", "'abc' is not a valid floating point value.\n"}},
+      {{"1", "0", "1"}, {1, "", "velmora-solve: Invalid floating point operation.\n"}},
+      {{"0", "-2", "1"}, {1, "", "velmora-solve: Floating point division by zero.\n"}},
+      {{"1e39", "1", "1"}, {1, "", "velmora-solve: Floating point overflow.\n"}},
+      {{"abc", "x", "1"}, {1, "", "velmora-solve: 'abc' is not a valid floating point value.\n"}},
+      {{"\x1B]0;x\x07\x1B[2J", "1", "1"},
+       {1, "", "velmora-solve: '\u241B]0;x\u2407\u241B[2J' is not a valid floating point value.\n"}},
+      {{"\u202E1\r\n", "1", "1"}, {1, "", "velmora-solve: '<U+202E>1\u240D\u240A' is not a valid floating point value.\n"}},
       {{"--", "-1", "0", "4"}, {0, "-2\n2\n", ""}},
       {{"--decimal-mark", ",", "1", "0", "-2,25"}, {0, "1,5\n-1,5\n", ""}},
-      {{"--decimal-mark=,", "1.5", "0", "1"}, {1, "", "'1.5' is not a valid floating point value.\n"}},
+      {{"--decimal-mark=,", "1.5", "0", "1"}, {1, "", "velmora-solve: '1.5' is not a valid floating point value.\n"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.arguments[0]) + " ...");
@@ -89,7 +92,7 @@ TEST_F(ProgramTest, TheArgumentFormAgreesWithTheBatchFormOnEveryRow) {
     } else {
       EXPECT_EQ(single.exitCode, kExitFaulted);
       EXPECT_EQ(single.output, "");
-      EXPECT_EQ(single.error, row.message + ".\n");
+      EXPECT_EQ(single.error, "velmora-solve: " + row.message + ".\n");
     }
     EXPECT_EQ(batch.exitCode, single.exitCode);
   }
@@ -110,7 +113,10 @@ TEST_F(ProgramTest, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(help.error, "");
   const Result version = RunProgram({"--version"});
   EXPECT_EQ(version.exitCode, 0);
-  EXPECT_TRUE(version.output.starts_with("velmora-solve (Velmora) " VELMORA_VERSION "\n")) << version.output;
+  EXPECT_EQ(version.output, "velmora-solve (Velmora) " VELMORA_VERSION "\n"
+                            "Copyright (C) 2026 The Velmora developers\n"
+                            "This is free software under the MIT licence: you may use, change and pass it on.\n"
+                            "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
 TEST_F(ProgramTest, AUsageErrorNamesTheFaultAndPointsToHelp) {
@@ -120,6 +126,34 @@ TEST_F(ProgramTest, AUsageErrorNamesTheFaultAndPointsToHelp) {
   EXPECT_EQ(result.error,
             "velmora-solve: expected three coefficients A B C, or none to read lines of them; got 2 operands\n"
             "Try 'velmora-solve --help' for more information.\n");
+}
+
+TEST_F(ProgramTest, ARefusedDecimalMarkIsAUsageErrorShownVisibly) {
+  const Result result = RunProgram({"--decimal-mark=\t", "1", "0", "-2"});
+  EXPECT_EQ(result.exitCode, kExitTrouble);
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.error,
+            "velmora-solve: the decimal mark must be one punctuation character other than '-' (such as '.' or ','), "
+            "not '\u2409'\nTry 'velmora-solve --help' for more information.\n");
+}
+
+// A person at a terminal is told what to type; a pipe or a file is read without a word.
+TEST_F(ProgramTest, SaysHowToUseItOnlyWhenReadingATerminal) {
+#ifdef _WIN32
+  const std::string keys = "Ctrl-Z and Enter";
+#else
+  const std::string keys = "Ctrl-D";
+#endif
+  const std::string hint =
+      "velmora-solve: reading lines of A, B and C separated by tabs; end with " + keys + " (see 'velmora-solve --help')\n";
+  for (const bool terminal : {true, false}) {
+    StringSource in("1\t-3\t2\n");
+    in.terminal = terminal;
+    StringSink out, err;
+    EXPECT_EQ(RunVelmoraSolve({}, StandardStreams{in, out, err}), kExitSolved);
+    EXPECT_EQ(out.text, "2\t1\n");
+    EXPECT_EQ(err.text, terminal ? hint : "");
+  }
 }
 
 TEST_F(ProgramTest, ReadsLinesFromAFile) {

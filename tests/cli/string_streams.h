@@ -23,6 +23,8 @@ class StringSource final : public ByteSource {
     return static_cast<std::ptrdiff_t>(take);
   }
   int Error() const override { return errorAtEnd_; }
+  bool IsTerminal() const override { return terminal; }
+  bool terminal = false;
 
  private:
   std::string text_;

@@ -1,6 +1,6 @@
 """The real program in a broken or hostile session, under Xvfb and openbox.
 
-Started by run_broken_session.sh inside its own X session:
+Started inside its own X session by tests/support/desktop/run.sh:
     broken_session.py PROGRAM
 
 - Standard descriptors closed at launch (`velmora 0<&- 1>&- 2>&-`): it starts and ends normally.

@@ -1,6 +1,6 @@
 """End-to-end run of the built program under a real X server and window manager.
 
-Started by run_e2e.sh inside its own X session and D-Bus session:
+Started inside its own X session and D-Bus session by tests/support/desktop/run.sh:
     e2e_velmora.py PROGRAM
 Everything the user does here is a real key press or click (XTEST); everything checked is what
 the window manager and a screen reader see.

@@ -1,7 +1,7 @@
 """End-to-end run of the built program as a native Wayland client under weston (headless).
 
-Started by run_e2e_wayland.sh inside its own weston and D-Bus session:
-    e2e_wayland.py PROGRAM
+Started inside its own weston and D-Bus session by tests/support/desktop/run.sh:
+    e2e_wayland.py PROGRAM WORKDIR   (the protocol log is written to WORKDIR)
 Everything is done through the accessibility bus, as a screen reader would: the fields are set,
 buttons and menu items pressed by their actions, texts read back. Whether the how-to-use window
 is owned by the main window, so the compositor keeps it above, is read from the program's own

@@ -112,7 +112,7 @@ class ErrorReportTest : public QObject {
     std::exception_ptr error;
     try {
       switch (which) {
-        case 0: throw velmora::EConvertError("'abc' is not a valid floating point value");
+        case 0: throw velmora::EConvertError::NotANumber("abc");
         case 1: throw velmora::EZeroDivide("Floating point division by zero");
         case 2: throw std::bad_alloc();
         default: throw 42;
@@ -219,7 +219,7 @@ class ErrorReportTest : public QObject {
     FailingWindow failing;
     failing.show();
     QVERIFY(QTest::qWaitForWindowActive(&failing));
-    failing.failWith = [] { throw velmora::EConvertError("'<b>x</b>' is not a valid floating point value"); };
+    failing.failWith = [] { throw velmora::EConvertError::NotANumber("<b>x</b>"); };
     MessageBoxWatcher watcher;
     failing.button->click();
     QCOMPARE(watcher.Seen().text, QStringLiteral("'<b>x</b>' is not a valid floating point value."));
@@ -231,17 +231,21 @@ class ErrorReportTest : public QObject {
   // windows' face; screen readers get the whole message; the OK button carries no icon,
   // even on a desktop whose style gives dialog buttons one.
   void theBoxShowsEveryMessageWhole_data() {
+    QTest::addColumn<QString>("typed");  // a field text that is not a number; none for a fault
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("wraps");
     const QString closing = QStringLiteral("' is not a valid floating point value");
-    QTest::newRow("a long word") << ("'" + QString(254, '7')) << true;
-    QTest::newRow("a long word and the closing words") << ("'" + QString(200, 'x') + closing).left(255) << true;
-    QTest::newRow("an override") << "'1" + QString(QChar(0x202E)) + "2" + closing << false;
-    QTest::newRow("a zero character") << "'1" + QString(QChar(0)) + "2" + closing << false;
-    QTest::newRow("a fault") << "Floating point overflow" << false;
-    QTest::newRow("line feeds") << "'" + QString(254, '\n') << true;
+    QTest::newRow("a long word") << QString(300, '7') << ("'" + QString(254, '7')) << true;
+    QTest::newRow("a long word and the closing words") << QString(200, 'x') << ("'" + QString(200, 'x') + closing) << true;
+    const QString override = "1" + QString(QChar(0x202E)) + "2";
+    QTest::newRow("an override") << override << "'" + override + closing << false;
+    const QString zero = "1" + QString(QChar(0)) + "2";
+    QTest::newRow("a zero character") << zero << "'" + zero + closing << false;
+    QTest::newRow("a fault") << QString() << "Floating point overflow" << false;
+    QTest::newRow("line feeds") << QString(300, '\n') << "'" + QString(254, '\n') << true;
   }
   void theBoxShowsEveryMessageWhole() {
+    QFETCH(QString, typed);
     QFETCH(QString, message);
     QFETCH(bool, wraps);
     const QString previousStyle = QApplication::style()->name();
@@ -249,7 +253,16 @@ class ErrorReportTest : public QObject {
     FailingWindow failing;
     failing.show();
     QVERIFY(QTest::qWaitForWindowActive(&failing));
-    failing.failWith = [&] { throw velmora::EConvertError(message.toStdString()); };
+    failing.failWith = [&] {
+      if (typed.isNull()) throw velmora::EOverflow(message.toStdString());
+      throw velmora::EConvertError::NotANumber(typed.toStdString());
+    };
+    QuotedRange quoted;
+    try {
+      failing.failWith();
+    } catch (...) {
+      quoted = DescribeError(std::current_exception()).quoted;
+    }
     DrawnBox seen;
     MessageBoxWatcher watcher([&](QMessageBox& box) {
       QVERIFY(QTest::qWaitForWindowExposed(&box));
@@ -268,7 +281,7 @@ class ErrorReportTest : public QObject {
         if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(label))
           seen.accessibleName = accessible->text(QAccessible::Name);
       }
-      CountAccessible(QAccessible::queryAccessibleInterface(&box), AccessibleMessageText(message + "."), seen);
+      CountAccessible(QAccessible::queryAccessibleInterface(&box), AccessibleMessageText(message + ".", quoted), seen);
     });
     failing.button->click();
     QApplication::setStyle(previousStyle);
@@ -277,7 +290,7 @@ class ErrorReportTest : public QObject {
     QCOMPARE(seen.text, message + ".");  // the box's text is the message as it is
     QVERIFY(!seen.okHasIcon);
     QVERIFY(seen.labelFound);
-    QCOMPARE(seen.accessibleName, AccessibleMessageText(message + "."));
+    QCOMPARE(seen.accessibleName, AccessibleMessageText(message + ".", quoted));
     QCOMPARE(seen.family, QFontInfo(WindowFont(false)).family());
     QVERIFY2(seen.labelHeight >= seen.neededHeight,
              qPrintable(QStringLiteral("the text needs %1 px, the label has %2").arg(seen.neededHeight).arg(seen.labelHeight)));

@@ -12,6 +12,7 @@
 #include "framework/form/scaling.h"
 #include "short_text.h"
 #include "toolkit_start.h"
+#include "numeric/text_to_number.h"
 
 using namespace velmora::framework;
 
@@ -138,40 +139,57 @@ class TextRulesTest : public QObject {
   // stand-ins, so that it stays one paragraph; in the fixed words nothing changes but a
   // zero character, drawn as its symbol, and line breaks, drawn as line separators.
   void drawnMessageTextIsolatesTheQuote_data() {
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("typed");    // a field text that is not a number, or none
+    QTest::addColumn<QString>("message");  // the report's text when nothing was typed
     QTest::addColumn<QString>("drawn");
     const QString fsi(QChar(0x2068));
     const QString pdi(QChar(0x2069));
     const QString rlo(QChar(0x202E));
     const QString closing = QStringLiteral("' is not a valid floating point value");
-    QTest::newRow("a quote") << "'a" + rlo + "b" + closing + "." << "'" + fsi + "a<U+202E>b" + pdi + closing + ".";
+    QTest::newRow("a quote") << "a" + rlo + "b" << QString() << "'" + fsi + "a<U+202E>b" + pdi + closing + ".";
     QTest::newRow("line feeds and controls in the quote")
-        << "'1\n\n2\t\r" + QString(QChar(0x7F)) + QChar(0x85) + closing + "."
+        << "1\n\n2\t\r" + QString(QChar(0x7F)) + QChar(0x85) << QString()
         << "'" + fsi + "1" + QChar(0x240A) + QChar(0x240A) + "2" + QChar(0x2409) + QChar(0x240D) + QChar(0x2421) +
                "<U+0085>" + pdi + closing + ".";
     QTest::newRow("a quote of line feeds cut short")
-        << "'" + QString(254, '\n') + "." << "'" + fsi + QString(254, QChar(0x240A)) + pdi + ".";
-    QTest::newRow("a quote holding apostrophes")
-        << "'x' 'y" + closing + "." << "'" + fsi + "x' 'y" + pdi + closing + ".";
-    const QString cutInClosing = "'" + QString(240, 'x') + closing.left(14);
-    QTest::newRow("cut in the closing words") << cutInClosing + "." << "'" + fsi + QString(240, 'x') + pdi + closing.left(14) + ".";
-    QTest::newRow("cut in the quote") << "'" + QString(254, 'x') + "." << "'" + fsi + QString(254, 'x') + pdi + ".";
-    QTest::newRow("no quote") << "Floating point overflow." << "Floating point overflow.";
-    QTest::newRow("a zero character") << "'a" + QString(QChar(0)) + "b" + closing + "."
+        << QString(300, '\n') << QString() << "'" + fsi + QString(254, QChar(0x240A)) + pdi + ".";
+    QTest::newRow("a quote holding apostrophes") << "x' 'y" << QString() << "'" + fsi + "x' 'y" + pdi + closing + ".";
+    QTest::newRow("a quote holding the closing words") << "x" + closing << QString()
+                                                       << "'" + fsi + "x" + closing + pdi + closing + ".";
+    QTest::newRow("cut in the closing words") << QString(240, 'x') << QString()
+                                              << "'" + fsi + QString(240, 'x') + pdi + closing.left(14) + ".";
+    QTest::newRow("cut in the quote") << QString(300, 'x') << QString() << "'" + fsi + QString(254, 'x') + pdi + ".";
+    QTest::newRow("cut in the quote after an apostrophe")
+        << QString(253, 'x') + "'" + "yy" << QString() << "'" + fsi + QString(253, 'x') + "'" + pdi + ".";
+    QTest::newRow("a zero character") << "a" + QString(QChar(0)) + "b" << QString()
                                       << "'" + fsi + "a" + QChar(0x2400) + "b" + pdi + closing + ".";
-    QTest::newRow("line breaks") << "Exception E in\nmodule m.\n" << "Exception E in" + QString(QChar::LineSeparator) + "module m.";
+    QTest::newRow("no quote") << QString() << "Floating point overflow." << "Floating point overflow.";
+    QTest::newRow("line breaks") << QString() << "Exception E in\nmodule m.\n"
+                                 << "Exception E in" + QString(QChar::LineSeparator) + "module m.";
   }
   void drawnMessageTextIsolatesTheQuote() {
-    QFETCH(QString, text);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
     QFETCH(QString, drawn);
-    QCOMPARE(DrawnMessageText(text), drawn);
+    if (typed.isNull()) {
+      QCOMPARE(DrawnMessageText(message, {}), drawn);
+      return;
+    }
+    ErrorDescription error;
+    try {
+      velmora::TextToNumber(typed.toStdString());
+    } catch (...) {
+      error = DescribeError(std::current_exception());
+    }
+    QCOMPARE(error.kind, QStringLiteral("EConvertError"));
+    QCOMPARE(DrawnMessageText(ErrorReportText(error.message), error.quoted), drawn);
   }
 
   void accessibleMessageTextIsTheWholeMessageAsDrawn() {
     const QString text = QStringLiteral("'a") + QChar(0) + QStringLiteral("b' is not a valid floating point value.");
-    QCOMPARE(AccessibleMessageText(text), QStringLiteral("'a") + QChar(0x2400) + QStringLiteral("b' is not a valid floating point value."));
-    QCOMPARE(AccessibleMessageText(QStringLiteral("Floating point overflow.")), QStringLiteral("Floating point overflow."));
-    QCOMPARE(AccessibleMessageText(QStringLiteral("'1\n2' is not a valid floating point value.")),
+    QCOMPARE(AccessibleMessageText(text, {1, 4}), QStringLiteral("'a") + QChar(0x2400) + QStringLiteral("b' is not a valid floating point value."));
+    QCOMPARE(AccessibleMessageText(QStringLiteral("Floating point overflow."), {}), QStringLiteral("Floating point overflow."));
+    QCOMPARE(AccessibleMessageText(QStringLiteral("'1\n2' is not a valid floating point value."), {1, 4}),
              QStringLiteral("'1") + QChar(0x240A) + QStringLiteral("2' is not a valid floating point value."));
   }
 
@@ -196,7 +214,7 @@ class TextRulesTest : public QObject {
     };
     const QList<qreal> plain = advances(text);
     QVERIFY2(!std::is_sorted(plain.cbegin(), plain.cend()), "without isolation the override turns the fixed words");
-    const QList<qreal> isolated = advances(DrawnMessageText(text));
+    const QList<qreal> isolated = advances(DrawnMessageText(text, {1, text.size() - closing.size()}));
     QVERIFY(std::is_sorted(isolated.cbegin(), isolated.cend()));
     QVERIFY(isolated.first() < isolated.last());
   }

@@ -113,11 +113,12 @@ TEST_F(ExactRounding, DigitsOfEverySixByteExponentAgreeWithTheOperations) {
       r.Bytes[0] = static_cast<std::uint8_t>(exponentByte);
       for (int b = 0; b < 5; ++b)
         r.Bytes[static_cast<std::size_t>(b + 1)] = static_cast<std::uint8_t>(fraction >> (8 * b));
-      const Extended v = SixByteToExtended(r);
-      const DecimalForm fast = MakeDecimalForm(v);
-      const DecimalForm reference = detail::MakeDecimalFormByOperations(v);
-      ASSERT_EQ(fast.Exponent, reference.Exponent) << ExtendedHex(v);
-      ASSERT_STREQ(fast.Digits.data(), reference.Digits.data()) << ExtendedHex(v);
+      const ExtendedFields v = detail::SixByteToFields(r);
+      detail::ScaledDigits fast;
+      ASSERT_TRUE(detail::ScaleExactly(v, fast)) << ExtendedHex(JoinExtended(v));
+      const detail::ScaledDigits reference = detail::ScaleByOperations(v);
+      ASSERT_EQ(fast.Exponent, reference.Exponent) << ExtendedHex(JoinExtended(v));
+      ASSERT_EQ(fast.Integer, reference.Integer) << ExtendedHex(JoinExtended(v));
     }
   }
 }

@@ -29,7 +29,6 @@ void ExpectExtendedPrecisionRoundToNearest() {
 }
 
 TEST_F(FloatEnvironment, IsExtendedPrecisionRoundToNearest) {
-  EXPECT_TRUE(FloatEnvironmentEstablished());
   ExpectExtendedPrecisionRoundToNearest();
 }
 

@@ -20,7 +20,6 @@ using testing::Scaled;
 class NumberToTextTest : public ::testing::Test {
  protected:
   void SetUp() override { InitFloatEnvironment(); }
-  void TearDown() override { DecimalMark = U'.'; }
 };
 
 struct TextCase {
@@ -119,11 +118,17 @@ TEST_F(NumberToTextTest, LayoutOfDigitsAndExponent) {
 }
 
 TEST_F(NumberToTextTest, WritesTheDecimalMark) {
-  DecimalMark = U',';
-  EXPECT_EQ(NumberToText(Scaled(1, -1)), "0,5");
-  EXPECT_EQ(NumberToText(Scaled(691752902764, -62)), "1,49999999999977E-7");
-  DecimalMark = U'٫';
-  EXPECT_EQ(NumberToText(Negated(Scaled(5, -2))), "-1٫25");
+  const NumberOptions comma{U','};
+  EXPECT_EQ(NumberToText(Scaled(1, -1), comma), "0,5");
+  EXPECT_EQ(NumberToText(Scaled(691752902764, -62), comma), "1,49999999999977E-7");
+  EXPECT_EQ(NumberToText(Negated(Scaled(5, -2)), {U'٫'}), "-1٫25");
+  char buffer[kNumberTextCapacity];
+  EXPECT_EQ(std::string(buffer, WriteNumberText(Scaled(1, -1), buffer, comma)), "0,5");
+  std::string text;
+  SixByteToText(ExtendedToSixByte(Scaled(1, -1)), text, comma);
+  EXPECT_EQ(text, "0,5");
+  // The forms without options write the program-wide mark, "." until start-up reads another.
+  EXPECT_EQ(NumberToText(Scaled(1, -1)), "0.5");
 }
 
 #ifdef VELMORA_TEST_CALLER_FLOAT_STATE

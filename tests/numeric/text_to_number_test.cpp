@@ -17,9 +17,9 @@ using testing::Integer;
 
 const std::string kSuffix = "' is not a valid floating point value";
 
-std::string ConvertErrorOf(const std::string& text) {
+std::string ConvertErrorOf(const std::string& text, NumberOptions options = {}) {
   try {
-    const Extended value = TextToNumber(text);
+    const Extended value = TextToNumber(text, options);
     return "value " + ExtendedHex(value);
   } catch (const EConvertError& error) {
     return error.Message();  // what() ends at a zero character, the message does not
@@ -29,7 +29,6 @@ std::string ConvertErrorOf(const std::string& text) {
 class TextToNumberTest : public ::testing::Test {
  protected:
   void SetUp() override { InitFloatEnvironment(); }
-  void TearDown() override { DecimalMark = U'.'; }
 };
 
 struct ValueCase {
@@ -72,12 +71,14 @@ TEST_F(TextToNumberTest, RejectedTextsQuoteTheTextAsTyped) {
 }
 
 TEST_F(TextToNumberTest, BothDecimalMarks) {
-  DecimalMark = U',';
-  EXPECT_EQ(ExtendedHex(TextToNumber("1,5")), "3FFFC000000000000000");
-  EXPECT_EQ(ConvertErrorOf("1.5"), "'1.5" + kSuffix);
-  DecimalMark = U'.';
+  const NumberOptions comma{U','}, point{U'.'};
+  EXPECT_EQ(ExtendedHex(TextToNumber("1,5", comma)), "3FFFC000000000000000");
+  EXPECT_EQ(ConvertErrorOf("1.5", comma), "'1.5" + kSuffix);
+  EXPECT_EQ(ExtendedHex(TextToNumber("1.5", point)), "3FFFC000000000000000");
+  EXPECT_EQ(ConvertErrorOf("1,5", point), "'1,5" + kSuffix);
+  // The forms without options read the program-wide mark, "." until start-up reads another.
   EXPECT_EQ(ExtendedHex(TextToNumber("1.5")), "3FFFC000000000000000");
-  EXPECT_EQ(ConvertErrorOf("1,5"), "'1,5" + kSuffix);
+  EXPECT_TRUE(TextToSixByte("1,5", comma) == TextToSixByte("1.5"));
 }
 
 TEST_F(TextToNumberTest, OnlyTheFirst63CharactersAreExamined) {
@@ -99,6 +100,38 @@ TEST_F(TextToNumberTest, TheMessageIsCutTo255Characters) {
   EXPECT_EQ(ConvertErrorOf(std::string(1000, 'y')), "'" + std::string(254, 'y'));
 }
 
+// Where the message quotes the text is the error's own, so that a box can set the text apart
+// without reading the fixed words: the quote holds as much of the text as the cut message
+// does, apostrophes and those very words included.
+TEST_F(TextToNumberTest, TheErrorKeepsWhereItQuotesTheText) {
+  std::string accents;
+  for (int i = 0; i < 254; ++i) accents += "é";
+  const struct {
+    std::string text;
+    std::string quoted;
+  } cases[] = {
+      {"abc", "abc"},
+      {"", ""},
+      {"x" + kSuffix, "x" + kSuffix},
+      {std::string(240, 'x'), std::string(240, 'x')},  // the closing words cut short
+      {std::string(300, 'y'), std::string(254, 'y')},  // the closing words cut off
+      {std::string(253, 'x') + "'yy", std::string(253, 'x') + "'"},
+      {accents + "éé", accents},
+      {"\xFF" "1", "\uFFFD1"},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.text);
+    try {
+      TextToNumber(t.text);
+      ADD_FAILURE() << "no error";
+    } catch (const EConvertError& error) {
+      EXPECT_EQ(error.QuotedText(), t.quoted);
+      EXPECT_EQ(error.Message().substr(0, error.QuotedBegin()), "'");
+      EXPECT_EQ(error.QuotedText().data(), error.Message().data() + error.QuotedBegin());
+    }
+  }
+}
+
 TEST_F(TextToNumberTest, CharactersAreCodePointsNeverBytes) {
   // A character outside ASCII is never part of a number.
   for (const char* text : {"１", "1é", "\xC2\xA0" "1", "٣"}) {
@@ -113,10 +146,10 @@ TEST_F(TextToNumberTest, CharactersAreCodePointsNeverBytes) {
   EXPECT_EQ(ConvertErrorOf(accents), expected);
   // The 63 examined are characters too: with a two-byte mark, an x as the 63rd character
   // is examined although it is the 64th byte.
-  DecimalMark = U'٫';
-  EXPECT_EQ(ExtendedHex(TextToNumber("1٫5")), "3FFFC000000000000000");
+  const NumberOptions arabic{U'٫'};
+  EXPECT_EQ(ExtendedHex(TextToNumber("1٫5", arabic)), "3FFFC000000000000000");
   const std::string sixtyThree = "1٫" + std::string(60, '0') + "x";
-  EXPECT_EQ(ConvertErrorOf(sixtyThree), "'" + sixtyThree + kSuffix);
+  EXPECT_EQ(ConvertErrorOf(sixtyThree, arabic), "'" + sixtyThree + kSuffix);
 }
 
 TEST_F(TextToNumberTest, IllFormedUtf8NeverCrashesNorMakesAnIllFormedMessage) {

@@ -92,7 +92,8 @@ std::uint32_t Seed() {
 }
 
 void ExpectEnvironmentIntact(const char* after) {
-  EXPECT_TRUE(FloatEnvironmentEstablished()) << "environment after " << after;
+  // Faults still end a calculation with their error.
+  EXPECT_THROW(DivideExtended(SingleToExtended(1.0f), SingleToExtended(0.0f)), EZeroDivide) << "environment after " << after;
 #ifdef VELMORA_TEST_CALLER_FLOAT_STATE
   // The arithmetic is the program's own: the unit keeps the state the process started with.
   EXPECT_EQ(testing::X87Control(), 0x037F & testing::kX87ControlMask) << "x87 control word after " << after;
@@ -102,7 +103,6 @@ void ExpectEnvironmentIntact(const char* after) {
 
 TEST(FaultRecovery, EveryFaultAThousandTimesLeavesOrdinarySolvesExact) {
   InitFloatEnvironment();
-  DecimalMark = U'.';
 
   // What each ordinary solve gives in a state that has seen nothing else.
   std::vector<Expected> expected;

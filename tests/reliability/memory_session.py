@@ -1,8 +1,8 @@
 """A session of the real program for the memory check: solves, faults, the how-to-use window, the
-end by Alt+X. The program runs under the command given before it (valgrind, or nothing for a
+end by Alt+X. The program runs under the command given after it (valgrind, or nothing for a
 LeakSanitizer build); the session's result is the program's exit code.
 
-    memory_session.py [WRAPPER...] -- PROGRAM
+    memory_session.py PROGRAM [WRAPPER...]
 
 Driven by real key presses (XTEST); only window-manager state is read back, so no
 accessibility bridge runs inside the program under test.
@@ -13,9 +13,8 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import desktop as d  # noqa: E402
-from desktop import Failure  # noqa: E402
+import desktop as d
+from desktop import Failure
 
 MAIN_TITLE = "Velmora"
 HELP_TITLE = "How to use the Velmora"
@@ -27,8 +26,7 @@ def log(text):
 
 
 def main(argv):
-    split = argv.index("--")
-    command = argv[:split] + argv[split + 1:]
+    command = argv[1:] + argv[:1]
     env = dict(os.environ, QT_QPA_PLATFORM="xcb")
     process = subprocess.Popen(command, env=env)
     try:

@@ -1,7 +1,7 @@
 """The GUI monkey: the real program under Xvfb and openbox, driven by random key presses, typed
 texts, clicks and menu choices (XTEST, through xdotool), then ended with Alt+X.
 
-Started by run_monkey.sh inside its own X session and D-Bus session:
+Started inside its own X session and D-Bus session by tests/support/desktop/run.sh:
     monkey.py PROGRAM
 Environment: VELMORA_MONKEY_SEED replays a run (the same actions; their timing against the
 program may differ); VELMORA_MONKEY_ACTIONS and VELMORA_MONKEY_SECONDS bound it (2500 actions,
@@ -26,9 +26,8 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import desktop as d  # noqa: E402
-from desktop import Failure  # noqa: E402
+import desktop as d
+from desktop import Failure
 
 MAIN_TITLE = "Velmora"
 HELP_TITLE = "How to use the Velmora"

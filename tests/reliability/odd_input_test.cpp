@@ -63,7 +63,6 @@ class OddInputTest : public QObject {
 
 void OddInputTest::initTestCase() {
   InitFloatEnvironment();
-  DecimalMark = U'.';
   static int argc = 1;
   static char name[] = "odd_input_test";
   static char* argv[] = {name, nullptr};

@@ -46,10 +46,7 @@ Outcome SolveUnder(std::uint16_t control, std::uint32_t mxcsr, const char* a, co
 
 class CallerFloatState : public ::testing::Test {
  protected:
-  void SetUp() override {
-    InitFloatEnvironment();
-    DecimalMark = U'.';
-  }
+  void SetUp() override { InitFloatEnvironment(); }
   void TearDown() override { testing::ResetCallerState(); }
 };
 

@@ -71,7 +71,6 @@ char32_t Mark(const std::string& field) {
 class NumericVectors : public ::testing::Test {
  protected:
   void SetUp() override { InitFloatEnvironment(); }
-  void TearDown() override { DecimalMark = U'.'; }
 };
 
 TEST_F(NumericVectors, EveryRowGivesItsExactResult) {
@@ -82,22 +81,20 @@ TEST_F(NumericVectors, EveryRowGivesItsExactResult) {
     const auto& f = row.fields;
     SCOPED_TRACE("numeric.tsv line " + std::to_string(row.line));
     if (f[0] == "text") {
-      DecimalMark = Mark(f[1]);
+      const NumberOptions options{Mark(f[1])};
       if (f[3] == "ERR") {
         try {
-          const Extended value = TextToNumber(f[2]);
+          const Extended value = TextToNumber(f[2], options);
           ADD_FAILURE() << "'" << f[2] << "' gave " << ExtendedHex(value) << ", expected: " << f[4];
         } catch (const EConvertError& error) {
           EXPECT_EQ(error.what(), f[4]);
         }
       } else {
-        EXPECT_EQ(ExtendedHex(TextToNumber(f[2])), f[3]) << "text '" << f[2] << "'";
+        EXPECT_EQ(ExtendedHex(TextToNumber(f[2], options)), f[3]) << "text '" << f[2] << "'";
       }
     } else if (f[0] == "print") {
-      DecimalMark = Mark(f[1]);
-      EXPECT_EQ(NumberToText(SixByteToExtended(SixByteFromHex(f[2]))), f[3]) << "bytes " << f[2];
+      EXPECT_EQ(NumberToText(SixByteToExtended(SixByteFromHex(f[2])), {Mark(f[1])}), f[3]) << "bytes " << f[2];
     } else if (f[0] == "solve") {
-      DecimalMark = U'.';
       SolverState state;
       if (f[4] == "OK") {
         Solve(state, f[1], f[2], f[3]);

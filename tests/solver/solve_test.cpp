@@ -53,6 +53,19 @@ TEST_F(SolveTest, RootsAreTheFormulasAfterSixByteRounding) {
   }
 }
 
+// The mark the caller hands down reads the coefficients and writes the roots; the form
+// without it keeps to the program-wide mark.
+TEST_F(SolveTest, TheDecimalMarkIsTheCallers) {
+  Solve(state, "2", "-4", "1,5", {U','});
+  EXPECT_EQ(state.X1Text, "1,5");
+  EXPECT_EQ(state.X2Text, "0,5");
+  Solve(state, "1", "0", "-2", {U'٫'});
+  EXPECT_EQ(state.X1Text, "1٫41421356237333");
+  EXPECT_THROW(Solve(state, "2", "-4", "1.5", {U','}), EConvertError);
+  Solve(state, "2", "-4", "1.5");
+  EXPECT_EQ(state.X1Text, "1.5");
+}
+
 TEST_F(SolveTest, FaultsCarryTheirMessages) {
   struct FaultCase {
     const char* a;

@@ -146,7 +146,7 @@ bool TApplication::FormWindowDestroyed(quintptr window) {
 void TApplication::HandleException(std::exception_ptr error) noexcept {
   try {
     const ErrorDescription description = DescribeError(error);
-    ShowErrorReport(title_, description.message);
+    ShowErrorReport(title_, description.message, description.quoted);
   } catch (...) {
     // The report itself failed (out of memory at the worst moment); the program goes on
     // rather than unwinding through the toolkit.

@@ -64,7 +64,7 @@ class ButtonsWithoutIcons : public QProxyStyle {
 // A message box as the program shows it: the windows' face, one OK button without an icon,
 // the stop icon at the screen's density, and the text drawn by a MessageLabel, while text()
 // stays the text given. The box is never larger than the screen's free area.
-void PrepareMessageBox(QMessageBox& box, const QString& text) {
+void PrepareMessageBox(QMessageBox& box, const QString& text, QuotedRange quoted = {}) {
   box.setTextFormat(Qt::PlainText);  // the message may quote what the user typed; never markup
   const QScreen* screen = QGuiApplication::primaryScreen();
   const double pixelsPerInch = screen != nullptr ? screen->logicalDotsPerInchY() : kDesignPixelsPerInch;
@@ -85,7 +85,7 @@ void PrepareMessageBox(QMessageBox& box, const QString& text) {
   auto* given = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
   auto* grid = qobject_cast<QGridLayout*>(box.layout());
   if (given != nullptr && grid != nullptr) {
-    auto* drawn = new MessageLabel(text, &box);
+    auto* drawn = new MessageLabel(text, quoted, &box);
     drawn->setObjectName(QStringLiteral("messageText"));
     delete grid->replaceWidget(given, drawn);
     if (screen != nullptr) {
@@ -199,16 +199,22 @@ ErrorDescription DescribeError(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
   } catch (const std::bad_alloc&) {
-    return {QStringLiteral("EOutOfMemory"), QStringLiteral("Out of memory")};
+    return {QStringLiteral("EOutOfMemory"), QStringLiteral("Out of memory"), {}};
+  } catch (const EConvertError& e) {
+    const std::string& message = e.Message();
+    const qsizetype begin = QString::fromUtf8(message.data(), static_cast<qsizetype>(e.QuotedBegin())).size();
+    const qsizetype length = QString::fromUtf8(e.QuotedText().data(), static_cast<qsizetype>(e.QuotedText().size())).size();
+    return {ClassNameOf(typeid(e)), QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())),
+            {begin, begin + length}};
   } catch (const Exception& e) {
     // The message itself, not what(): a field text may hold a zero character, which would
     // end a C string there.
     const std::string& message = e.Message();
-    return {ClassNameOf(typeid(e)), QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()))};
+    return {ClassNameOf(typeid(e)), QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())), {}};
   } catch (const std::exception& e) {
-    return {ClassNameOf(typeid(e)), QString::fromUtf8(e.what())};
+    return {ClassNameOf(typeid(e)), QString::fromUtf8(e.what()), {}};
   } catch (...) {
-    return {QStringLiteral("Exception"), QStringLiteral("Unknown error")};
+    return {QStringLiteral("Exception"), QStringLiteral("Unknown error"), {}};
   }
 }
 
@@ -220,7 +226,7 @@ QString ErrorReportText(const QString& message) {
   return FirstCharacters(message, static_cast<qsizetype>(kShortTextLength)).toString() + QLatin1Char('.');
 }
 
-void ShowErrorReport(const QString& title, const QString& message) {
+void ShowErrorReport(const QString& title, const QString& message, QuotedRange quoted) {
   // A window that holds the mouse would keep it while the box wants the clicks.
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
 
@@ -230,7 +236,7 @@ void ShowErrorReport(const QString& title, const QString& message) {
 
   const QString text = ErrorReportText(message);
   QMessageBox box(QMessageBox::Critical, ErrorReportCaption(title), text);
-  PrepareMessageBox(box, text);
+  PrepareMessageBox(box, text, quoted);
   box.setWindowModality(Qt::ApplicationModal);
   // A Wayland compositor places a window only by its owner, which it is told: the box's is
   // the window it came from. (An X11 window manager is told the program's group, and the

@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QTextLayout>
 
-#include "numeric/errors.h"
 #include "numeric/visible_text.h"
 
 namespace velmora::framework {
@@ -20,37 +19,18 @@ constexpr QChar kPopDirectionalIsolate(0x2069);
 // A line holds about this many average characters before the text wraps.
 constexpr int kLineCharacters = 50;
 
-// Where the user's text lies in a message that quotes it: "'%s' is not a valid floating
-// point value", cut to a short text, so the closing part may be cut short or gone.
-// Gives [begin, end) of the quoted text, or an empty range.
-std::pair<qsizetype, qsizetype> QuotedText(const QString& message) {
-  if (!message.startsWith(QLatin1Char('\''))) return {0, 0};
-  const QString format = QString::fromLatin1(LoadString(StringId::InvalidFloatValue));
-  const QString closing = format.mid(format.indexOf(QLatin1String("%s")) + 2);
-  if (message.size() > closing.size() && message.endsWith(closing))
-    return {1, message.size() - closing.size()};
-  // A message cut short ends in the user's text or in the start of the closing part.
-  for (qsizetype kept = closing.size() - 1; kept > 0; --kept) {
-    if (message.size() > kept && message.endsWith(QStringView(closing).first(kept)))
-      return {1, message.size() - kept};
-  }
-  return {1, message.size()};
-}
-
-// A message in its three parts: the fixed words before and after the quoted text, and the
+// A message in its three parts: the fixed words before and after the quoted range, and the
 // quoted text with every character that would act instead of showing itself (a line break,
 // a control) replaced by its visible stand-in. The fixed words keep their own line breaks;
 // a zero character, which the accessibility bus cannot carry, shows as its symbol anywhere.
 struct ShownMessage {
-  explicit ShownMessage(const QString& message) {
-    const auto [begin, end] = QuotedText(message);
-    if (begin >= end) {
-      before = WithoutZero(message);
-      return;
-    }
+  ShownMessage(const QString& message, QuotedRange range) {
+    const qsizetype end = std::min(range.End, message.size());
+    const qsizetype begin = std::min(range.Begin, end);
     before = WithoutZero(message.first(begin));
     const QByteArray typed = message.sliced(begin, end - begin).toUtf8();
-    const std::string visible = VisibleText(std::string_view(typed.constData(), static_cast<std::size_t>(typed.size())));
+    const std::string visible =
+        VisibleText(std::string_view(typed.constData(), static_cast<std::size_t>(typed.size())));
     quoted = QString::fromUtf8(visible.data(), static_cast<qsizetype>(visible.size()));
     after = WithoutZero(message.sliced(end));
   }
@@ -58,7 +38,7 @@ struct ShownMessage {
   QString Joined() const { return before + quoted + after; }
 
   QString before;
-  QString quoted;  // null when the message quotes nothing
+  QString quoted;
   QString after;
 };
 
@@ -81,14 +61,14 @@ QTextLayout& LaidOut(QTextLayout& layout, const QFont& font, int width) {
 
 }  // namespace
 
-QString AccessibleMessageText(const QString& text) { return ShownMessage(text).Joined(); }
+QString AccessibleMessageText(const QString& text, QuotedRange quoted) { return ShownMessage(text, quoted).Joined(); }
 
-QString DrawnMessageText(const QString& text) {
+QString DrawnMessageText(const QString& text, QuotedRange quoted) {
   // The full stop the report adds stays outside the quoted range.
   const bool stop = text.endsWith(QLatin1Char('.'));
-  const ShownMessage shown(stop ? text.chopped(1) : text);
-  QString drawn = shown.quoted.isNull()
-                      ? shown.before
+  const ShownMessage shown(stop ? text.chopped(1) : text, quoted);
+  QString drawn = shown.quoted.isEmpty()
+                      ? shown.Joined()
                       : shown.before + kFirstStrongIsolate + shown.quoted + kPopDirectionalIsolate + shown.after;
   if (stop) drawn += QLatin1Char('.');
   while (drawn.endsWith(QLatin1Char('\n'))) drawn.chop(1);  // no empty last line
@@ -96,8 +76,8 @@ QString DrawnMessageText(const QString& text) {
   return drawn;
 }
 
-MessageLabel::MessageLabel(const QString& text, QWidget* parent)
-    : QLabel(AccessibleMessageText(text), parent), drawn_(DrawnMessageText(text)) {
+MessageLabel::MessageLabel(const QString& text, QuotedRange quoted, QWidget* parent)
+    : QLabel(AccessibleMessageText(text, quoted), parent), drawn_(DrawnMessageText(text, quoted)) {
   setTextFormat(Qt::PlainText);
   setWordWrap(true);
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);

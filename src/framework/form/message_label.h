@@ -9,20 +9,22 @@
 #include <QLabel>
 #include <QString>
 
+#include "framework/form/error_report.h"
+
 namespace velmora::framework {
 
-// The text as screen readers get it: the quoted text with its controls shown as their
+// The text as screen readers get it: the quoted range with its controls shown as their
 // stand-ins, and a zero character, which the accessibility bus cannot carry, as U+2400
 // SYMBOL FOR NULL, as drawn.
-QString AccessibleMessageText(const QString& text);
+QString AccessibleMessageText(const QString& text, QuotedRange quoted);
 
-// The text as drawn: the accessible text with the quoted text between FIRST STRONG
+// The text as drawn: the accessible text with the quoted range between FIRST STRONG
 // ISOLATE and POP DIRECTIONAL ISOLATE, and its line breaks as line separators.
-QString DrawnMessageText(const QString& text);
+QString DrawnMessageText(const QString& text, QuotedRange quoted);
 
 class MessageLabel : public QLabel {
  public:
-  MessageLabel(const QString& text, QWidget* parent);
+  MessageLabel(const QString& text, QuotedRange quoted, QWidget* parent);
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;

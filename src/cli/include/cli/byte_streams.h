@@ -14,6 +14,10 @@ class ByteSource {
   // number of bytes read, 0 at the end, or -1 on an error (then Error() tells which).
   virtual std::ptrdiff_t Read(char* into, std::size_t capacity) = 0;
   virtual int Error() const = 0;
+  // The system's descriptor it reads, or -1 when it reads none.
+  virtual int Descriptor() const { return -1; }
+  // Whether it reads what a person types.
+  virtual bool IsTerminal() const { return false; }
 };
 
 class ByteSink {
@@ -22,6 +26,8 @@ class ByteSink {
   // Writes all of it; false on an error (then Error() tells which).
   virtual bool Write(const char* data, std::size_t size) = 0;
   virtual int Error() const = 0;
+  // The system's descriptor it writes, or -1 when it writes none.
+  virtual int Descriptor() const { return -1; }
 };
 
 // A file descriptor of the operating system (the standard streams are 0, 1 and 2).
@@ -30,6 +36,8 @@ class FileSource : public ByteSource {
   explicit FileSource(int descriptor) : descriptor_(descriptor) {}
   std::ptrdiff_t Read(char* into, std::size_t capacity) override;
   int Error() const override { return error_; }
+  int Descriptor() const override { return descriptor_; }
+  bool IsTerminal() const override;
 
  protected:
   int descriptor_;
@@ -41,6 +49,7 @@ class FileSink final : public ByteSink {
   explicit FileSink(int descriptor) : descriptor_(descriptor) {}
   bool Write(const char* data, std::size_t size) override;
   int Error() const override { return error_; }
+  int Descriptor() const override { return descriptor_; }
 
  private:
   int descriptor_;
@@ -60,6 +69,10 @@ class NamedFileSource final : public FileSource {
 
 // The text of an error number, as the C library words it.
 std::string ErrorText(int error);
+
+// Whether the output descriptor writes the very regular file the input descriptor reads,
+// with some of it still to be read: every line written would be read again, without end.
+bool InputIsOutput(int input, int output);
 
 // Whether a write failed because the reader of a pipe has gone.
 bool IsBrokenPipe(int error);

@@ -1,8 +1,10 @@
-// The error classes of Velmora. Each carries only its message, and what() is exactly it.
+// The error classes of Velmora. Each carries its message, and what() is exactly it.
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <string>
+#include <string_view>
 
 namespace velmora {
 
@@ -16,10 +18,25 @@ class Exception : public std::exception {
   std::string message_;
 };
 
-// A text that is not a number.
+// A text that is not a number. Its message quotes the text, and where the quote stands is
+// kept beside it, so that whoever shows the message can set the user's text apart from the
+// fixed words without reading them.
 class EConvertError : public Exception {
  public:
-  using Exception::Exception;
+  // "'<text>' is not a valid floating point value", quoting the text's first 255
+  // characters, the whole cut to 255 characters, never inside one.
+  static EConvertError NotANumber(std::string_view text);
+
+  // The part of Message() that is the user's text, as far as the cut message holds it.
+  std::string_view QuotedText() const noexcept { return std::string_view(Message()).substr(quotedBegin_, quotedLength_); }
+  // Where QuotedText() begins in Message(), in bytes.
+  std::size_t QuotedBegin() const noexcept { return quotedBegin_; }
+
+ private:
+  EConvertError(std::string message, std::size_t quotedBegin, std::size_t quotedLength)
+      : Exception(std::move(message)), quotedBegin_(quotedBegin), quotedLength_(quotedLength) {}
+  std::size_t quotedBegin_;
+  std::size_t quotedLength_;
 };
 
 class EMathError : public Exception {
@@ -38,6 +55,8 @@ class EOverflow : public EMathError {
  public:
   using EMathError::EMathError;
 };
+// Named with its message in the string table and the fault code, but never raised: underflow
+// is not a fault of the environment, and a six-byte real too small to hold becomes zero.
 class EUnderflow : public EMathError {
  public:
   using EMathError::EMathError;

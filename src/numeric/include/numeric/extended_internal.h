@@ -1,9 +1,9 @@
 // Private to the extended arithmetic: operand classes, NaN choice, the 128-bit helpers and the
 // one rounding step every operation ends in. Not part of numeric's public face.
 //
-// VELMORA_EXTENDED_PORTABLE selects plain 64-bit C++ for the wide multiply and divide, as a
-// compiler without 128-bit integers (or arm64, which has no 128-by-64 divide) gets anyway;
-// the same tests run on both builds.
+// A compiler with 128-bit integers (g++ on x86-64 and on arm64 alike) does the wide
+// multiply and divide in them; VELMORA_EXTENDED_PORTABLE selects plain 64-bit C++ instead,
+// as a compiler without them gets anyway, and the same tests run on both builds.
 #pragma once
 
 #include <bit>

@@ -31,12 +31,9 @@ constexpr std::uint8_t kFaultUnderflow = 0x85;
 
 // The set-up step of the environment, the first thing the program does. The environment
 // is fixed in the program (the faults above, handled by FloatFaultHandler) and holds no
-// hardware state, so all the step records is that start-up has established it: a
-// calculation run before it, or by a caller of the library that never runs it, computes
-// and faults exactly the same.
+// hardware state, so the step has nothing to set: a calculation run before it, or by a
+// caller of the library that never runs it, computes and faults exactly the same.
 void InitFloatEnvironment();
-// Whether InitFloatEnvironment has run in this process.
-bool FloatEnvironmentEstablished();
 
 // Raises the error of a fault code: EZeroDivide, EOverflow, EUnderflow, and EInvalidOp for
 // an invalid operation and every code not listed. Never returns.

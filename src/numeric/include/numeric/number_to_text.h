@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "numeric/decimal_mark.h"
 #include "numeric/extended.h"
 #include "numeric/six_byte_real.h"
 
@@ -15,8 +16,8 @@ namespace velmora {
 struct DecimalForm {
   std::int16_t Exponent = 0;
   bool Negative = false;
-  // Up to 18 digit characters and a terminating zero; empty for zero. After rounding,
-  // 1 to 15 digits, neither the first nor the last of them "0".
+  // The shown digits, 1 to 15 of them, neither the first nor the last "0", and a
+  // terminating zero; empty for zero. (Room for 18, the digits generated before rounding.)
   std::array<char, 19> Digits{};
 };
 
@@ -27,17 +28,20 @@ DecimalForm MakeDecimalForm(Extended value);
 // Lays out the digits: plain notation for exponents -3 to 15, otherwise scientific with "E".
 std::string FormatGeneral(const DecimalForm& form, char32_t mark);
 
-// FormatGeneral(MakeDecimalForm(value), DecimalMark), as UTF-8.
-std::string NumberToText(Extended value);
+// FormatGeneral(MakeDecimalForm(value), options.DecimalMark), as UTF-8.
+std::string NumberToText(Extended value, NumberOptions options);
+inline std::string NumberToText(Extended value) { return NumberToText(value, ProgramNumberOptions()); }
 
 // Room that WriteNumberText needs.
 constexpr std::size_t kNumberTextCapacity = 48;
-// NumberToText(value) written to out, which has room for kNumberTextCapacity bytes; returns
-// its length. Allocates nothing.
-std::size_t WriteNumberText(Extended value, char* out);
+// NumberToText(value, options) written to out, which has room for kNumberTextCapacity
+// bytes; returns its length. Allocates nothing.
+std::size_t WriteNumberText(Extended value, char* out, NumberOptions options);
+inline std::size_t WriteNumberText(Extended value, char* out) { return WriteNumberText(value, out, ProgramNumberOptions()); }
 
-// A six-byte real written as text, NumberToText(SixByteToExtended(value)), into text's own
-// storage (a run of solves keeps reusing it).
-void SixByteToText(SixByteReal value, std::string& text);
+// A six-byte real written as text, NumberToText(SixByteToExtended(value), options), into
+// text's own storage (a run of solves keeps reusing it).
+void SixByteToText(SixByteReal value, std::string& text, NumberOptions options);
+inline void SixByteToText(SixByteReal value, std::string& text) { SixByteToText(value, text, ProgramNumberOptions()); }
 
 }  // namespace velmora

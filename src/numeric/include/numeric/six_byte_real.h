@@ -27,6 +27,18 @@ namespace detail {
 // Six-byte exponent bias 129 against the extended bias 16383.
 constexpr int kSixByteExponentOffset = kExtendedBias - 129;  // 16254
 
+// The fields of the 48-bit word (below): the exponent byte, the fraction above it, the sign
+// at the top. The significand is the fraction and its implicit leading 1, the top 40 of an
+// extended significand's 64 bits.
+constexpr std::uint64_t kSixByteExponentMask = 0xFF;
+constexpr int kSixByteExponentLimit = 256;  // the first exponent beyond the byte
+constexpr int kSixByteFractionShift = 8;
+constexpr int kSixByteFractionBits = 39;
+constexpr std::uint64_t kSixByteFractionMask = (std::uint64_t{1} << kSixByteFractionBits) - 1;
+constexpr int kSixByteSignShift = kSixByteFractionShift + kSixByteFractionBits;  // 47
+constexpr int kSixByteSignificandBits = kSixByteFractionBits + 1;
+constexpr int kSixByteDroppedBits = 64 - kSixByteSignificandBits;  // of an extended significand: 24
+
 // The six bytes as one 48-bit word, byte 0 lowest: the exponent in bits 0 to 7, the
 // fraction in bits 8 to 46, the sign in bit 47. Read as a piece of 4 bytes and one of 2:
 // a value passed in a register reaches memory in those pieces, and one wide load across
@@ -61,13 +73,13 @@ inline SixByteReal SixByteFromWord(std::uint64_t word) {
 
 inline ExtendedFields SixByteToFields(SixByteReal value) {
   const std::uint64_t word = SixByteWord(value);
-  const unsigned exponent = word & 0xFF;
+  const unsigned exponent = word & kSixByteExponentMask;
   if (exponent == 0) return {false, 0, 0};
-  const std::uint64_t fraction = (word >> 8) & 0x7FFFFFFFFFull;
+  const std::uint64_t fraction = (word >> kSixByteFractionShift) & kSixByteFractionMask;
   return {
-      .Negative = ((word >> 47) & 1) != 0,
+      .Negative = ((word >> kSixByteSignShift) & 1) != 0,
       .BiasedExponent = static_cast<std::uint16_t>(exponent + kSixByteExponentOffset),
-      .Significand = (std::uint64_t{1} << 63) | (fraction << 24),
+      .Significand = (std::uint64_t{1} << 63) | (fraction << kSixByteDroppedBits),
   };
 }
 
@@ -83,16 +95,18 @@ inline SixByteReal FieldsToSixByte(ExtendedFields f) {
   }
   if (biased <= kSixByteExponentOffset) return SixByteReal{};
   int e = biased - kSixByteExponentOffset;
-  if (e >= 256) RaiseSixByteOverflow();
+  if (e >= kSixByteExponentLimit) RaiseSixByteOverflow();
 
-  std::uint64_t k = f.Significand >> 24;  // 40 bits, the integer bit included
-  if (f.Significand & (std::uint64_t{1} << 23)) ++k;  // ties away from zero
-  if (k == (std::uint64_t{1} << 40)) {
-    k = std::uint64_t{1} << 39;
-    if (++e == 256) RaiseSixByteOverflow();
+  constexpr std::uint64_t kLeadingBit = std::uint64_t{1} << kSixByteFractionBits;
+  std::uint64_t k = f.Significand >> kSixByteDroppedBits;  // the integer bit included
+  if (f.Significand & (std::uint64_t{1} << (kSixByteDroppedBits - 1))) ++k;  // ties away from zero
+  if (k == 2 * kLeadingBit) {
+    k = kLeadingBit;
+    if (++e == kSixByteExponentLimit) RaiseSixByteOverflow();
   }
-  const std::uint64_t fraction = k - (std::uint64_t{1} << 39);
-  return SixByteFromWord(static_cast<std::uint64_t>(e) | (fraction << 8) | (std::uint64_t{f.Negative} << 47));
+  const std::uint64_t fraction = k - kLeadingBit;
+  return SixByteFromWord(static_cast<std::uint64_t>(e) | (fraction << kSixByteFractionShift) |
+                         (std::uint64_t{f.Negative} << kSixByteSignShift));
 }
 
 }  // namespace detail

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "numeric/decimal_mark.h"
 #include "numeric/extended.h"
 #include "numeric/six_byte_real.h"
 
@@ -19,11 +20,13 @@ bool ScanNumber(const char* chars, Extended& value);
 
 // Converts a UTF-8 field text (read as its first 255 characters) to an extended value, or
 // raises EConvertError with "'<text>' is not a valid floating point value".
-Extended TextToNumber(std::string_view text);
+Extended TextToNumber(std::string_view text, NumberOptions options);
+inline Extended TextToNumber(std::string_view text) { return TextToNumber(text, ProgramNumberOptions()); }
 
 // A text stored as a six-byte real: ExtendedToSixByte(TextToNumber(text)), straight from
 // the scanned value's fields. Raises EConvertError, or EOverflow when the value is beyond
 // the six-byte range.
-SixByteReal TextToSixByte(std::string_view text);
+SixByteReal TextToSixByte(std::string_view text, NumberOptions options);
+inline SixByteReal TextToSixByte(std::string_view text) { return TextToSixByte(text, ProgramNumberOptions()); }
 
 }  // namespace velmora

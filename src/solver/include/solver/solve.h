@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "numeric/decimal_mark.h"
 #include "numeric/six_byte_real.h"
 
 namespace velmora {
@@ -19,7 +20,12 @@ struct SolverState {
 
 // Reads the three texts (each cut to its first 255 characters), converts and stores the
 // coefficients, computes both roots in extended precision, stores them as six-byte reals
-// and writes their texts. Raises the error of the first fault.
-void Solve(SolverState& state, std::string_view a, std::string_view b, std::string_view c);
+// and writes their texts, reading and writing numbers with the options' decimal mark.
+// Raises the error of the first fault.
+void Solve(SolverState& state, std::string_view a, std::string_view b, std::string_view c, NumberOptions options);
+// The same with the program-wide DecimalMark.
+inline void Solve(SolverState& state, std::string_view a, std::string_view b, std::string_view c) {
+  Solve(state, a, b, c, ProgramNumberOptions());
+}
 
 }  // namespace velmora

@@ -9,9 +9,17 @@
 
 namespace velmora::framework {
 
+// Where a message quotes the user's text: [Begin, End) in UTF-16 units; empty when it
+// quotes none.
+struct QuotedRange {
+  qsizetype Begin = 0;
+  qsizetype End = 0;
+};
+
 struct ErrorDescription {
-  QString kind;     // the error's class name without namespace, e.g. "EConvertError"
-  QString message;  // the message as UTF-8, whole
+  QString kind;        // the error's class name without namespace, e.g. "EConvertError"
+  QString message;     // the message as UTF-8, whole
+  QuotedRange quoted;  // where the message quotes the user's text, as the error says
 };
 
 ErrorDescription DescribeError(std::exception_ptr error);
@@ -25,7 +33,7 @@ QString ErrorReportText(const QString& message);
 // Shows the report and returns once the user has closed it. While it is open every
 // window of the program is blocked; afterwards the window that was active is active again
 // with its focused control.
-void ShowErrorReport(const QString& title, const QString& message);
+void ShowErrorReport(const QString& title, const QString& message, QuotedRange quoted = {});
 
 // "Exception <kind> in\nmodule <module> at <location>.\n<message><full stop>\n", the full
 // stop only when the message does not already end with one.

@@ -1,6 +1,6 @@
 # A private X session for driving the real program: Xvfb on a free display number with its own
 # authorization cookie, and openbox as the window manager (real frames, placement, activation,
-# stacking). Sourced by the end-to-end test, the screenshot script and the start-up benchmark.
+# stacking). Sourced by run.sh (the tests and the soak run), the screenshot script and the start-up benchmark.
 #
 #   x_session_start [WIDTHxHEIGHT] [wm|nowm] [DPI]
 #                                              exports DISPLAY, XAUTHORITY, XDG_RUNTIME_DIR; DPI
