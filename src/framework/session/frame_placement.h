@@ -8,10 +8,16 @@
 // may then frame it around the client as placed, off by the frame itself; for a short while
 // such a geometry is corrected too (a few times at most). Any other geometry is the user's
 // and stays.
+//
+// Nothing polls: the frame is looked at when the window is moved, resized or activated, and
+// on X11 when the window manager reparents, configures or maps the window or changes one of
+// its properties (it publishes the frame's extents so). A window that no window manager
+// frames is never looked at again.
 #pragma once
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 #include <QElapsedTimer>
 #include <QMargins>
@@ -19,25 +25,23 @@
 #include <QPoint>
 #include <QSize>
 
-class QTimer;
 class QWidget;
 
 namespace velmora::framework {
+
+class FrameExtentsWatch;
 
 class FramePlacement : public QObject {
   Q_OBJECT
 
  public:
-  // How often the frame is looked at while settling.
-  static constexpr std::chrono::milliseconds kCheckInterval{20};
-  // How long a window that shows no frame is watched: a frameless platform has none to wait for.
-  static constexpr std::chrono::milliseconds kFramelessWait{2000};
   // How long a framed window's geometry is still put right after its frame was first seen.
   static constexpr std::chrono::milliseconds kSettleTime{300};
   static constexpr int kMostCorrections = 3;
 
   // clientSize gives the client area for a frame of the given margins.
   FramePlacement(QWidget* window, std::function<QSize(const QMargins&)> clientSize);
+  ~FramePlacement() override;
 
   // Centres the window by its outer size and watches it until its frame has settled. The
   // window's platform window exists already, so its frame can be asked for.
@@ -55,10 +59,9 @@ class FramePlacement : public QObject {
 
   QWidget* window_;
   std::function<QSize(const QMargins&)> clientSize_;
-  QTimer* timer_;
+  std::unique_ptr<FrameExtentsWatch> extentsWatch_;  // while settling, on X11
   QPoint intendedPosition_;
   bool settling_ = false;
-  int framelessChecks_ = 0;
   int corrections_ = 0;
   QElapsedTimer framedFor_;
 };
