@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
   std::ifstream in(argv[1], std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   velmora::InitFloatEnvironment();
-  velmora::DecimalMark = U'.';
+  const velmora::NumberOptions numbers{U'.'};
 
   std::vector<std::string> fields;
   std::istringstream lines(text);
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     const auto start = Clock::now();
     for (std::size_t i = 0; i < count; ++i) {
       try {
-        velmora::Solve(state, fields[3 * i], fields[3 * i + 1], fields[3 * i + 2]);
+        velmora::Solve(state, fields[3 * i], fields[3 * i + 1], fields[3 * i + 2], numbers);
       } catch (const velmora::Exception&) {
         ++faults;
       }
@@ -91,7 +91,9 @@ int main(int argc, char** argv) {
     MemorySource source(text);
     CountingSink output, diagnostics;
     const auto batchStart = Clock::now();
-    velmora::cli::SolveLines(source, output, diagnostics, "memory");
+    velmora::cli::BatchSettings settings;
+    settings.numbers = numbers;
+    velmora::cli::SolveLines(source, output, diagnostics, "memory", settings);
     batch.push_back(std::chrono::duration<double, std::nano>(Clock::now() - batchStart).count() / count);
   }
   const double solve = Median(solveOnly), whole = Median(batch);

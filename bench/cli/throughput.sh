@@ -1,24 +1,29 @@
 #!/usr/bin/env bash
 # Lines a second of velmora-solve's batch form beside mawk's plain double formula, both on
 # the same generated file of coefficient lines, in one run, each pinned to one core; then
-# where velmora-solve's time goes (the solve command alone, the batch path in memory).
-#   bash bench/cli/throughput.sh [-n RUNS] [-l LINES] [-c CORE] [-b BUILD_DIR]
+# velmora-solve --jobs JOBS on JOBS cores beside itself on one; then where velmora-solve's
+# time goes (the solve command alone, the batch path in memory).
+#   bash bench/cli/throughput.sh [-n RUNS] [-l LINES] [-c CORE] [-j JOBS] [-b BUILD_DIR]
 # RUNS (default 5) timed runs of each, taken in turns; the median counts. LINES defaults
-# to 1000000; CORE to the last one; BUILD_DIR to build/bench (the bench preset, Release).
+# to 1000000; CORE to the last one; JOBS to 8 (on the last JOBS cores; 1 leaves it out);
+# BUILD_DIR to build/bench (the bench preset, Release).
 # shellcheck source=../preamble.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../preamble.sh"
-runs=5 lines=1000000 core=$(($(nproc) - 1)) build=$bench_root/build/bench
-while getopts n:l:c:b: option; do
+runs=5 lines=1000000 core=$(($(nproc) - 1)) jobs=8 build=$bench_root/build/bench
+while getopts n:l:c:j:b: option; do
   case $option in
     n) runs=$OPTARG ;;
     l) lines=$OPTARG ;;
     c) core=$OPTARG ;;
+    j) jobs=$OPTARG ;;
     b) build=$OPTARG ;;
     *) exit 2 ;;
   esac
 done
 command -v mawk >/dev/null || { echo "mawk is missing (Debian package mawk)" >&2; exit 1; }
 command -v taskset >/dev/null || { echo "taskset is missing (Debian package util-linux)" >&2; exit 1; }
+[ "$jobs" -ge 1 ] && [ "$jobs" -le "$(nproc)" ] || { echo "JOBS must be from 1 to $(nproc)" >&2; exit 2; }
+cores="$(($(nproc) - jobs))-$(($(nproc) - 1))"
 
 bench_prepare - bench "$build" velmora-solve cli_split_bench
 solve=$build/src/cli/velmora-solve
@@ -44,6 +49,7 @@ mawk -v n="$lines" 'BEGIN {
 
 plain_formula='{ d = $2 * $2 - 4 * $1 * $3; s = sqrt(d); print (-$2 + s) / (2 * $1), (-$2 - s) / (2 * $1) }'
 run_velmora() { taskset -c "$core" "$solve" <"$input" >"$work/velmora.out"; }
+run_parallel() { taskset -c "$cores" "$solve" --jobs "$jobs" <"$input" >"$work/parallel.out"; }
 run_mawk() { taskset -c "$core" mawk -F'\t' -v OFS='\t' -v OFMT='%.15g' "$plain_formula" "$input" >"$work/mawk.out"; }
 
 # Both answer every line: as many lines out as in, and no error among Velmora's.
@@ -51,6 +57,10 @@ run_velmora && run_mawk
 [ "$(wc -l <"$work/velmora.out")" -eq "$lines" ] && [ "$(wc -l <"$work/mawk.out")" -eq "$lines" ] \
   || { echo "a program did not answer every line" >&2; exit 1; }
 ! grep -q '^error' "$work/velmora.out" || { echo "velmora-solve gave an error line" >&2; exit 1; }
+if [ "$jobs" -gt 1 ]; then
+  run_parallel
+  cmp -s "$work/velmora.out" "$work/parallel.out" || { echo "--jobs $jobs changed the output" >&2; exit 1; }
+fi
 
 seconds() { # COMMAND: its wall time in seconds
   local start end
@@ -60,10 +70,11 @@ seconds() { # COMMAND: its wall time in seconds
   mawk -v start="$start" -v end="$end" 'BEGIN { printf "%.6f\n", (end - start) / 1e9 }' 
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-velmora_times=() mawk_times=()
+velmora_times=() mawk_times=() parallel_times=()
 for ((r = 0; r < runs; r++)); do
   velmora_times+=("$(seconds run_velmora)")
   mawk_times+=("$(seconds run_mawk)")
+  if [ "$jobs" -gt 1 ]; then parallel_times+=("$(seconds run_parallel)"); fi
 done
 velmora_s=$(printf '%s\n' "${velmora_times[@]}" | median)
 mawk_s=$(printf '%s\n' "${mawk_times[@]}" | median)
@@ -73,5 +84,11 @@ echo "$lines lines ($(wc -c <"$input") bytes), median of $runs runs each on core
 printf '  velmora-solve (batch form)    %6.3f s   %9d lines/s\n' "$velmora_s" "$(rate "$velmora_s")"
 printf '  mawk, plain double formula    %6.3f s   %9d lines/s\n' "$mawk_s" "$(rate "$mawk_s")"
 printf '  velmora-solve / mawk          %6.2f x\n' "$(mawk -v m="$mawk_s" -v v="$velmora_s" 'BEGIN { print m / v }')"
+if [ "$jobs" -gt 1 ]; then
+  parallel_s=$(printf '%s\n' "${parallel_times[@]}" | median)
+  printf '  velmora-solve --jobs %-3d      %6.3f s   %9d lines/s on cores %s, the same output\n' \
+    "$jobs" "$parallel_s" "$(rate "$parallel_s")" "$cores"
+  printf '  --jobs %d / one core           %6.2f x\n' "$jobs" "$(mawk -v o="$velmora_s" -v p="$parallel_s" 'BEGIN { print o / p }')"
+fi
 echo "where velmora-solve's time goes, per line:"
 taskset -c "$core" "$split" "$input" 3 | sed 's/^/  /'

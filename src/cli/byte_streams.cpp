@@ -10,6 +10,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -127,8 +128,27 @@ bool InputIsOutput(int input, int output) {
   }
   return _lseeki64(input, 0, SEEK_CUR) < _filelengthi64(input);
 }
+
+// A file on disk never keeps a reader waiting; a pipe does when it holds nothing.
+bool FileSource::ReadyToRead() const {
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor_));
+  if (handle == INVALID_HANDLE_VALUE) return true;  // the read fails at once
+  const DWORD type = GetFileType(handle);
+  if (type == FILE_TYPE_DISK) return true;
+  DWORD waiting = 0;
+  return type == FILE_TYPE_PIPE && PeekNamedPipe(handle, nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0;
+}
 #else
 bool FileSource::IsTerminal() const { return descriptor_ >= 0 && isatty(descriptor_) == 1; }
+
+// A regular file never keeps a reader waiting; a pipe, a socket or a terminal does when it
+// holds nothing.
+bool FileSource::ReadyToRead() const {
+  struct stat status {};
+  if (fstat(descriptor_, &status) != 0 || S_ISREG(status.st_mode)) return true;
+  pollfd ready{descriptor_, POLLIN, 0};
+  return poll(&ready, 1, 0) == 1;
+}
 
 bool InputIsOutput(int input, int output) {
   struct stat in {}, out {};

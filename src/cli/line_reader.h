@@ -12,9 +12,12 @@
 
 namespace velmora::cli {
 
-// A field is read as its first kShortTextLength characters; a UTF-8 character has at most
-// four bytes, so this many bytes hold them whatever the text.
-constexpr std::size_t kFieldBytesKept = 4 * kShortTextLength + 4;
+// The most bytes one UTF-8 character takes.
+constexpr std::size_t kMostCharacterBytes = 4;
+
+// A field is read as its first kShortTextLength characters, and this many bytes hold them
+// whatever the text; one character more lets the reading see that the field goes on.
+constexpr std::size_t kFieldBytesKept = kMostCharacterBytes * (kShortTextLength + 1);
 
 // The fields that matter are the first three; the others are only counted.
 constexpr std::size_t kFieldsKept = 3;
@@ -24,6 +27,38 @@ struct Line {
   std::uint64_t number = 0;      // from 1
   std::uint64_t fieldCount = 0;  // tabs + 1: an empty line has one field, and it is empty
   std::string_view fields[kFieldsKept];  // the first kFieldBytesKept bytes of each field
+};
+
+// Splits one line into its fields, from as many pieces as it comes in. A field that lies
+// whole in one piece is seen where it lies; one that spans pieces, or whose piece is about
+// to be overwritten (Keep), is gathered in the splitter's own room.
+class FieldSplitter {
+ public:
+  FieldSplitter() { Start(); }
+  // A new line.
+  void Start();
+  // Takes the line's bytes from `begin` up to its line feed or to `end`, whichever comes
+  // first, and returns where it stopped: at the line feed, or at `end`. After a piece that
+  // stopped at `end`, Keep comes before the next piece.
+  const char* Take(const char* begin, const char* end);
+  // The pieces taken so far are about to be overwritten.
+  void Keep();
+  // Whether the line has no byte yet.
+  bool Empty() const { return !anyByte_; }
+  // The line's fields, valid until the next Start or Take.
+  void Finish(Line& line);
+
+ private:
+  void AddToField(const char* begin, const char* end);
+
+  char kept_[kFieldsKept][kFieldBytesKept];
+  const char* data_[kFieldsKept];
+  std::size_t size_[kFieldsKept];
+  bool gathered_[kFieldsKept];
+  std::uint64_t lastFieldSize_;  // the whole of the field being read, kept or not
+  std::uint64_t fieldCount_;
+  bool anyByte_;
+  char lastByte_;
 };
 
 class LineHandler {
@@ -36,6 +71,11 @@ class LineHandler {
   virtual bool OnInputDrained() = 0;
 };
 
+// Hands each line that ends in [begin, end) to the handler, numbering on from line.number;
+// the first continues the line the splitter holds, and the bytes after the last line feed
+// stay in the splitter. False when the handler stopped the reading.
+bool SplitLines(FieldSplitter& splitter, const char* begin, const char* end, Line& line, LineHandler& handler);
+
 enum class ReadOutcome { EndOfInput, ReadError, Stopped };
 
 class LineReader {
@@ -44,27 +84,10 @@ class LineReader {
   ReadOutcome ReadAll(LineHandler& handler);
 
  private:
-  // The line being read, gathered from as many blocks as it spans.
-  class Assembly {
-   public:
-    void Start();
-    void Append(const char* begin, const char* end);
-    bool Empty() const { return !anyByte_; }
-    void Finish(Line& line);
-
-   private:
-    char kept_[kFieldsKept][kFieldBytesKept];
-    std::size_t keptSize_[kFieldsKept];
-    std::uint64_t fullSize_[kFieldsKept];
-    std::uint64_t fieldCount_;
-    bool anyByte_;
-    char lastByte_;
-  };
-
   ByteSource& source_;
   std::unique_ptr<char[]> block_;
   std::size_t blockSize_;
-  Assembly assembly_;
+  FieldSplitter splitter_;
 };
 
 }  // namespace velmora::cli

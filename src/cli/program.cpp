@@ -38,10 +38,15 @@ int Print(ByteSink& sink, ByteSink& error, const std::string& text) {
   return sink.Write(text.data(), text.size()) ? kExitSolved : WriteFailed(error, sink.Error());
 }
 
+// The mark of --decimal-mark, or else the one start-up read.
+NumberOptions NumberOptionsOf(const CommandLine& command) {
+  return command.decimalMark ? NumberOptions{*command.decimalMark} : ProgramNumberOptions();
+}
+
 int SolveOne(const CommandLine& command, const StandardStreams& streams) {
   SolverState state;
   try {
-    Solve(state, command.coefficients[0], command.coefficients[1], command.coefficients[2]);
+    Solve(state, command.coefficients[0], command.coefficients[1], command.coefficients[2], NumberOptionsOf(command));
   } catch (const Exception& error) {
     Say(streams.error, error.Message() + ".");
     return kExitFaulted;
@@ -69,7 +74,10 @@ int SolveEveryLine(const CommandLine& command, const StandardStreams& streams) {
     Say(streams.error, "reading lines of A, B and C separated by tabs; end with " + std::string(kEndOfInputKeys) +
                            " (see 'velmora-solve --help')");
   }
-  switch (SolveLines(*input, streams.output, streams.error, inputName)) {
+  BatchSettings settings;
+  settings.jobs = command.jobs;
+  settings.numbers = NumberOptionsOf(command);
+  switch (SolveLines(*input, streams.output, streams.error, inputName, settings)) {
     case BatchOutcome::EverySolved:
       return kExitSolved;
     case BatchOutcome::SomeFaulted:
@@ -99,7 +107,6 @@ int RunVelmoraSolve(std::span<const std::string_view> arguments, const StandardS
     case CommandLine::Action::SolveLines:
       break;
   }
-  if (command.decimalMark) DecimalMark = *command.decimalMark;
   return command.action == CommandLine::Action::Solve ? SolveOne(command, streams)
                                                       : SolveEveryLine(command, streams);
 }

@@ -35,6 +35,11 @@ std::string Repeat(const std::string& piece, std::size_t times) {
   return text;
 }
 const std::size_t kMegabyte = 1 << 20;
+BatchSettings Settings(std::size_t inputBlock, std::size_t outputBlock, unsigned jobs = 1) {
+  BatchSettings settings;
+  settings.inputBlock = inputBlock, settings.outputBlock = outputBlock, settings.jobs = jobs;
+  return settings;
+}
 // What a field is read as when it holds more than 255 characters: the message quotes the
 // first 254 of them after its opening quote, cut there at 255 characters.
 std::string CutMessage(const std::string& character) {
@@ -98,26 +103,56 @@ std::vector<BatchCase> Cases() {
 
 class BatchTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    InitFloatEnvironment();
-    DecimalMark = U'.';
-  }
+  void SetUp() override { InitFloatEnvironment(); }
 };
 
-TEST_F(BatchTest, EveryLineGivesOneLineInOrderWhateverTheBlocks) {
+// With one job and with several, read as it would wait after every block and as it would
+// not: the same lines out, in the same order.
+TEST_F(BatchTest, EveryLineGivesOneLineInOrderWhateverTheBlocksAndTheJobs) {
   const std::vector<BatchCase> cases = Cases();
-  for (const std::size_t block : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, std::size_t{64},
-                                  std::size_t{4096}, std::size_t{1} << 20}) {
-    for (const BatchCase& c : cases) {
-      SCOPED_TRACE(std::string(c.why) + ", blocks of " + std::to_string(block) + " bytes");
-      StringSource input(c.input);
-      StringSink output, diagnostics;
-      const BatchOutcome outcome = SolveLines(input, output, diagnostics, "in.tsv", {block, 16});
-      EXPECT_EQ(outcome, c.outcome);
-      EXPECT_EQ(output.text, c.output);
-      EXPECT_EQ(diagnostics.text, c.diagnostics);
+  for (const unsigned jobs : {1u, 3u}) {
+    for (const std::size_t block : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, std::size_t{64},
+                                    std::size_t{4096}, std::size_t{1} << 20}) {
+      for (const BatchCase& c : cases) {
+        SCOPED_TRACE(std::string(c.why) + ", blocks of " + std::to_string(block) + " bytes, " + std::to_string(jobs) +
+                     " jobs");
+        StringSource input(c.input);
+        input.ready = block % 2 == 1;
+        StringSink output, diagnostics;
+        const BatchOutcome outcome = SolveLines(input, output, diagnostics, "in.tsv", Settings(block, 16, jobs));
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_EQ(output.text, c.output);
+        EXPECT_EQ(diagnostics.text, c.diagnostics);
+      }
     }
   }
+}
+
+// Many blocks on their way at once, each with a line of the wrong shape: every diagnostic
+// names its own line, and comes after the output before it.
+TEST_F(BatchTest, SeveralJobsKeepTheOrderOfManyBlocks) {
+  std::string input, expected, expectedDiagnostics;
+  for (int i = 1; i <= 20000; ++i) {
+    if (i % 997 == 0) {
+      input += "1\t2\n";
+      expected += Fields(2);
+      expectedDiagnostics += Diagnostic(i, "2 fields");
+    } else {
+      input += std::to_string(i % 7 + 1) + "\t" + std::to_string(i) + "\t-" + std::to_string(i % 13) + "\n";
+    }
+  }
+  StringSource once(input);
+  StringSink single, singleDiagnostics;
+  SolveLines(once, single, singleDiagnostics, "in.tsv", Settings(512, 64, 1));
+  for (const unsigned jobs : {2u, 8u}) {
+    StringSource again(input);
+    again.ready = true;
+    StringSink output, diagnostics;
+    EXPECT_EQ(SolveLines(again, output, diagnostics, "in.tsv", Settings(512, 64, jobs)), BatchOutcome::SomeFaulted);
+    EXPECT_TRUE(output.text == single.text) << jobs << " jobs";
+    EXPECT_EQ(diagnostics.text, expectedDiagnostics);
+  }
+  EXPECT_EQ(singleDiagnostics.text, expectedDiagnostics);
 }
 
 // A program that writes a line and waits for its answer gets it: what is solved goes out
@@ -141,17 +176,34 @@ TEST_F(BatchTest, AnswersEachPieceOfInputBeforeWaitingForTheNext) {
     std::vector<std::string> pieces_{"1\t-3\t2\n", "1\t0", "\t-4\n"};
     std::size_t next_ = 0;
   };
-  StringSink output, diagnostics;
-  Conversation input(output);
-  EXPECT_EQ(SolveLines(input, output, diagnostics, "in"), BatchOutcome::EverySolved);
-  EXPECT_EQ(input.seen, (std::vector<std::string>{"", "2\t1\n", "2\t1\n", "2\t1\n2\t-2\n"}));
+  for (const unsigned jobs : {1u, 4u}) {
+    StringSink output, diagnostics;
+    Conversation input(output);
+    EXPECT_EQ(SolveLines(input, output, diagnostics, "in", Settings(1 << 20, 1 << 18, jobs)), BatchOutcome::EverySolved);
+    EXPECT_EQ(input.seen, (std::vector<std::string>{"", "2\t1\n", "2\t1\n", "2\t1\n2\t-2\n"})) << jobs << " jobs";
+  }
+}
+
+// The mark the batch is given, on every thread, whatever the program-wide one.
+TEST_F(BatchTest, ReadsAndWritesWithTheMarkItIsGiven) {
+  for (const unsigned jobs : {1u, 3u}) {
+    StringSource input("1\t0\t-2,25\n1\t0\t-2.25\n");
+    StringSink output, diagnostics;
+    BatchSettings settings;
+    settings.jobs = jobs;
+    settings.numbers.DecimalMark = U',';
+    EXPECT_EQ(SolveLines(input, output, diagnostics, "in", settings), BatchOutcome::SomeFaulted);
+    EXPECT_EQ(output.text, "1,5\t-1,5\nerror\t'-2.25' is not a valid floating point value.\n") << jobs << " jobs";
+  }
 }
 
 TEST_F(BatchTest, AReadErrorKeepsTheLinesBeforeItAndSaysSo) {
-  StringSource input("1\t-3\t2\n1\t0", 4, EIO);
-  StringSink output, diagnostics;
-  EXPECT_EQ(SolveLines(input, output, diagnostics, "in"), BatchOutcome::ReadError);
-  EXPECT_EQ(output.text, "2\t1\n");
+  for (const unsigned jobs : {1u, 2u}) {
+    StringSource input("1\t-3\t2\n1\t0", 4, EIO);
+    StringSink output, diagnostics;
+    EXPECT_EQ(SolveLines(input, output, diagnostics, "in", Settings(1 << 20, 1 << 18, jobs)), BatchOutcome::ReadError);
+    EXPECT_EQ(output.text, "2\t1\n");
+  }
 }
 
 TEST_F(BatchTest, AWriteErrorStopsTheReading) {
@@ -159,9 +211,17 @@ TEST_F(BatchTest, AWriteErrorStopsTheReading) {
   // of solving the rest for nothing.
   StringSource input(Repeat("1\t-3\t2\n", 100000));
   StringSink output(100, ENOSPC), diagnostics;
-  EXPECT_EQ(SolveLines(input, output, diagnostics, "in", {4096, 64}), BatchOutcome::WriteError);
+  EXPECT_EQ(SolveLines(input, output, diagnostics, "in", Settings(4096, 64)), BatchOutcome::WriteError);
   EXPECT_LE(output.text.size(), 100u);
   EXPECT_EQ(output.writes, 1);
+  // With several jobs the blocks already on their way are solved, but nothing more is
+  // written and the input is not read to its end.
+  StringSource parallelInput(Repeat("1\t-3\t2\n", 100000));
+  parallelInput.ready = true;
+  StringSink parallelOutput(100, ENOSPC);
+  EXPECT_EQ(SolveLines(parallelInput, parallelOutput, diagnostics, "in", Settings(4096, 64, 4)), BatchOutcome::WriteError);
+  EXPECT_LE(parallelOutput.text.size(), 100u);
+  EXPECT_LT(parallelInput.Position(), 100000u * 7);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -176,11 +177,17 @@ TEST(ProcessTest, TheBatchFormReplaysEverySolveRowFromStandardInputAndFromAFile)
 
   const std::string file = Scratch("vectors.tsv");
   WriteFile(file, input);
-  const Child fromFile = Solve({"--input", file});
+  for (const std::vector<std::string>& jobs : {std::vector<std::string>{}, {"-j", "4"}, {"--jobs=16"}}) {
+    std::vector<std::string> arguments{"--input", file};
+    arguments.insert(arguments.end(), jobs.begin(), jobs.end());
+    const Child fromFile = Solve(arguments);
+    EXPECT_EQ(fromFile.exitCode, 1);
+    EXPECT_EQ(fromFile.err, "");
+    EXPECT_TRUE(fromFile.out == expected) << "the output differs from the table with " << jobs.size() << " job options";
+  }
   unlink(file.c_str());
-  EXPECT_EQ(fromFile.exitCode, 1);
-  EXPECT_EQ(fromFile.err, "");
-  EXPECT_TRUE(fromFile.out == expected) << "the output differs from the table";
+  const Child parallelFromStdin = Solve({"-j3"}, input);
+  EXPECT_TRUE(parallelFromStdin.out == expected) << "the output differs from the table with 3 jobs";
 }
 
 TEST(ProcessTest, TheArgumentFormAgreesWithTheBatchForm) {
@@ -236,7 +243,8 @@ TEST(ProcessTest, UsageErrorsAndUnreadableInputAreExitCodeTwo) {
 }
 
 TEST(ProcessTest, AClosedStandardOutputIsAWriteErrorInBothForms) {
-  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"1", "-3", "2"}, std::vector<std::string>{}}) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"1", "-3", "2"}, std::vector<std::string>{}, std::vector<std::string>{"-j", "4"}}) {
     Child child;
     child.arguments = arguments;
     child.input = "1\t-3\t2\n";
@@ -280,12 +288,13 @@ TEST(ProcessTest, RefusesToAppendToTheFileItReads) {
 TEST(ProcessTest, ABrokenPipeEndsItQuietlyWithTheUsualStatus) {
   std::string input;
   for (int i = 0; i < 200000; ++i) input += "1\t-3\t2\n";
-  for (const bool ignoredByParent : {false, true}) {
-    SCOPED_TRACE(ignoredByParent ? "SIGPIPE ignored by the parent" : "SIGPIPE as usual");
+  for (const auto& [ignoredByParent, jobs] : {std::pair{false, "1"}, std::pair{true, "1"}, std::pair{true, "4"}}) {
+    SCOPED_TRACE(std::string(ignoredByParent ? "SIGPIPE ignored by the parent" : "SIGPIPE as usual") + ", jobs " + jobs);
     struct sigaction ignore {}, previous {};
     ignore.sa_handler = SIG_IGN;
     if (ignoredByParent) sigaction(SIGPIPE, &ignore, &previous);
     Child child;
+    child.arguments = {"--jobs", jobs};
     child.input = input;
     child.outputKind = Child::Output::Pipe;
     child.Start();
@@ -301,26 +310,30 @@ TEST(ProcessTest, ABrokenPipeEndsItQuietlyWithTheUsualStatus) {
 // A program that keeps velmora-solve running writes a line and reads its answer before it
 // writes the next.
 TEST(ProcessTest, AnswersEachLineBeforeTheNextIsWritten) {
-  Child child;
-  child.inputKind = Child::Input::Pipe;
-  child.outputKind = Child::Output::Pipe;
-  child.Start();
-  for (const auto& [line, answer] : {std::pair<std::string, std::string>{"1\t-3\t2\n", "2\t1\n"},
-                                     std::pair<std::string, std::string>{"1\t0\t1\n", "error\tInvalid floating point operation.\n"}}) {
-    ASSERT_EQ(write(child.inputPipe, line.data(), line.size()), static_cast<ssize_t>(line.size()));
-    std::string got;
-    while (got.size() < answer.size()) {
-      pollfd ready{child.outputPipe, POLLIN, 0};
-      ASSERT_EQ(poll(&ready, 1, 10000), 1) << "no answer within 10 s; so far: " << got;
-      char buffer[256];
-      const ssize_t n = read(child.outputPipe, buffer, sizeof buffer);
-      ASSERT_GT(n, 0);
-      got.append(buffer, static_cast<std::size_t>(n));
+  for (const std::string jobs : {"1", "4"}) {
+    SCOPED_TRACE("jobs " + jobs);
+    Child child;
+    child.arguments = {"-j", jobs};
+    child.inputKind = Child::Input::Pipe;
+    child.outputKind = Child::Output::Pipe;
+    child.Start();
+    for (const auto& [line, answer] : {std::pair<std::string, std::string>{"1\t-3\t2\n", "2\t1\n"},
+                                       std::pair<std::string, std::string>{"1\t0\t1\n", "error\tInvalid floating point operation.\n"}}) {
+      ASSERT_EQ(write(child.inputPipe, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+      std::string got;
+      while (got.size() < answer.size()) {
+        pollfd ready{child.outputPipe, POLLIN, 0};
+        ASSERT_EQ(poll(&ready, 1, 10000), 1) << "no answer within 10 s; so far: " << got;
+        char buffer[256];
+        const ssize_t n = read(child.outputPipe, buffer, sizeof buffer);
+        ASSERT_GT(n, 0);
+        got.append(buffer, static_cast<std::size_t>(n));
+      }
+      EXPECT_EQ(got, answer);
     }
-    EXPECT_EQ(got, answer);
+    child.Wait();
+    EXPECT_EQ(child.exitCode, 1);
   }
-  child.Wait();
-  EXPECT_EQ(child.exitCode, 1);
 }
 
 // A line of 64 MB passes through a fixed amount of memory, and is read as its first 255
@@ -369,7 +382,7 @@ TEST(ProcessTest, TheDecimalMarkIsTheLocalesUnlessGiven) {
     child.Run();
     EXPECT_EQ(child.out, c.out) << child.err;
   }
-  std::system(("rm -rf " + folder).c_str());
+  std::filesystem::remove_all(folder);
 }
 
 // At a terminal it says how it is used before it waits; the same lines from a pipe or a

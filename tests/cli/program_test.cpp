@@ -62,11 +62,11 @@ TEST_F(ProgramTest, TheArgumentFormPrintsTheRootsOrTheMessage) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.arguments[0]) + " ...");
-    DecimalMark = U'.';
     const Result result = RunProgram(c.arguments);
     EXPECT_EQ(result.exitCode, c.expected.exitCode);
     EXPECT_EQ(result.output, c.expected.output);
     EXPECT_EQ(result.error, c.expected.error);
+    EXPECT_EQ(DecimalMark, U'.') << "--decimal-mark is handed down, not written over the program's mark";
   }
 }
 

@@ -24,7 +24,10 @@ class StringSource final : public ByteSource {
   }
   int Error() const override { return errorAtEnd_; }
   bool IsTerminal() const override { return terminal; }
+  bool ReadyToRead() const override { return ready; }
+  std::size_t Position() const { return position_; }
   bool terminal = false;
+  bool ready = false;  // whether a read returns at once, as from a file
 
  private:
   std::string text_;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace velmora {
@@ -34,7 +35,7 @@ class DecimalMarkTest : public ::testing::Test {
   }
   static void TearDownTestSuite() {
     unsetenv("LOCPATH");
-    std::system(("rm -rf " + folder_).c_str());
+    std::filesystem::remove_all(folder_);
   }
   void TearDown() override {
     unsetenv("LC_ALL");

@@ -2,11 +2,11 @@
 # The AppStream metainfo validates strictly and holds what a software centre shows: it launches
 # the desktop entry, its newest release is the project's version, and every screenshot it lists
 # is one the project has.
-#   check_metainfo.sh METAINFO_FILE APP_ID VERSION SCREENSHOT_DIR
+#   check_metainfo.sh METAINFO_FILE APP_ID VERSION SCREENSHOT_DIR LICENSE_FILE
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/lib.sh"
-metainfo=$1 app_id=$2 version=$3 screenshots=$4
+metainfo=$1 app_id=$2 version=$3 screenshots=$4 license=$5
 need_tool appstreamcli appstream
 need_tool xmllint libxml2-utils
 
@@ -28,6 +28,9 @@ for element in summary description content_rating 'url[@type="homepage"]' develo
   [ "$(xpath "count(/component/$element)")" = 1 ] || fail "it has no $element"
 done
 [ "$(xpath 'count(/component/screenshots/screenshot[@type="default"])')" = 1 ] || fail "it has no default screenshot"
+# The licence a software centre shows is the one of the LICENSE file ("MIT License" is SPDX MIT).
+[ "$(xpath 'string(/component/project_license)') License" = "$(head -n 1 "$license")" ] \
+  || fail "project_license '$(xpath 'string(/component/project_license)')' is not the licence of $license"
 
 count=$(xpath 'count(/component/screenshots/screenshot)')
 [ "$count" -ge 1 ] || fail "it lists no screenshot"

@@ -24,7 +24,10 @@ expected_files() {
   {
     echo bin/velmora
     echo bin/velmora-solve
+    echo share/man/man1/velmora.1.gz
     echo share/man/man1/velmora-solve.1.gz
+    echo share/doc/velmora/changelog.gz
+    echo share/doc/velmora/copyright
     echo "share/applications/$app_id.desktop"
     echo "share/metainfo/$app_id.metainfo.xml"
     echo "share/icons/hicolor/scalable/apps/$app_id.svg"
@@ -79,20 +82,31 @@ check_tree() {
     || { cat "$scratch/tree.log" >&2; fail "appstreamcli validate-tree rejects the installed tree"; }
 }
 
-# The command-line program as installed: it runs, and its manual page is a compressed page that
-# man can format without a warning, whose NAME line indexes it and whose version is the program's.
+# The command-line program as installed: it runs, and both manual pages are compressed pages
+# that man can format without a warning, whose NAME line indexes them and whose version is the
+# program's.
 #   check_solve_command PREFIX
 check_solve_command() {
-  local prefix=$1 page version
-  page="$prefix/share/man/man1/velmora-solve.1.gz"
+  local prefix=$1 version
   [ "$(printf '1\t-3\t2\n' | "$prefix/bin/velmora-solve")" = "$(printf '2\t1')" ] \
     || fail "the installed velmora-solve does not solve 1, -3, 2"
-  gzip -t "$page" 2>/dev/null || fail "the manual page is not gzip data"
-  zcat "$page" | groff -man -ww -z 2>"$scratch/man.log" && [ ! -s "$scratch/man.log" ] \
-    || { cat "$scratch/man.log" >&2; fail "groff has warnings for the manual page"; }
-  lexgrog "$page" | grep -q 'velmora-solve - ' || fail "the manual page's NAME section does not index it"
   version=$("$prefix/bin/velmora-solve" --version | sed -n '1s/^velmora-solve (Velmora) //p')
   [ -n "$version" ] || fail "velmora-solve --version does not name its version"
-  zcat "$page" | grep -q "^\.TH VELMORA-SOLVE 1 .*\"Velmora $version\"" \
-    || fail "the manual page is not that of velmora-solve $version"
+  check_manual_page "$prefix/share/man/man1/velmora-solve.1.gz" velmora-solve "$version"
+  check_manual_page "$prefix/share/man/man1/velmora.1.gz" velmora "$version"
+}
+
+#   check_manual_page PAGE.gz NAME VERSION
+check_manual_page() {
+  local page=$1 name=$2 version=$3 title
+  gzip -t "$page" 2>/dev/null || fail "the manual page $name.1.gz is not gzip data"
+  zcat "$page" | groff -man -ww -z 2>"$scratch/man.log" && [ ! -s "$scratch/man.log" ] \
+    || { cat "$scratch/man.log" >&2; fail "groff has warnings for the manual page $name.1"; }
+  # man's own run over the page, as a user's `man` would format it.
+  MANWIDTH=80 man --warnings -l "$page" 2>"$scratch/man.log" >/dev/null && [ ! -s "$scratch/man.log" ] \
+    || { cat "$scratch/man.log" >&2; fail "man has warnings for the manual page $name.1"; }
+  lexgrog "$page" | grep -q "$name - " || fail "the NAME section of $name.1 does not index it"
+  title=$(tr '[:lower:]' '[:upper:]' <<<"$name")
+  zcat "$page" | grep -q "^\.TH $title 1 .*\"Velmora $version\"" \
+    || fail "the manual page is not that of $name $version"
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cli/byte_streams.h"
+#include "numeric/decimal_mark.h"
 
 namespace velmora::cli {
 
@@ -16,18 +17,20 @@ enum class BatchOutcome {
   WriteError,    // the output could not be written (error in the sink)
 };
 
-struct BatchSizes {
+struct BatchSettings {
   std::size_t inputBlock = 1 << 20;
   std::size_t outputBlock = 1 << 18;
+  unsigned jobs = 1;  // threads that solve lines at once; the output is the same for any number
+  NumberOptions numbers;  // how the fields are read and the roots written
 };
 
 // Reads lines from `input` and writes one result line for each to `output`:
 //   X1<TAB>X2              the roots, as the window shows them
 //   error<TAB>MESSAGE.     the error's message and a full stop, as the error box shows it
 // A line with other than three fields gets an error line too, and a diagnostic naming
-// `inputName` and the line number goes to `diagnostics`. Output read so far is passed on
-// whenever the reader would wait for more input.
+// `inputName` and the line number goes to `diagnostics`. The answers to the lines read so
+// far are passed on whenever the reader would wait for more input.
 BatchOutcome SolveLines(ByteSource& input, ByteSink& output, ByteSink& diagnostics, std::string_view inputName,
-                        const BatchSizes& sizes = {});
+                        const BatchSettings& settings = {});
 
 }  // namespace velmora::cli

@@ -18,6 +18,8 @@ class ByteSource {
   virtual int Descriptor() const { return -1; }
   // Whether it reads what a person types.
   virtual bool IsTerminal() const { return false; }
+  // Whether the next Read returns at once; false when it may wait.
+  virtual bool ReadyToRead() const { return false; }
 };
 
 class ByteSink {
@@ -38,6 +40,7 @@ class FileSource : public ByteSource {
   int Error() const override { return error_; }
   int Descriptor() const override { return descriptor_; }
   bool IsTerminal() const override;
+  bool ReadyToRead() const override;
 
  protected:
   int descriptor_;

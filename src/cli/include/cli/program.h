@@ -21,8 +21,8 @@ struct StandardStreams {
 };
 
 // The arguments after the program's name. The floating-point environment and the decimal
-// mark are set up beforehand, as at the window program's start; --decimal-mark replaces
-// the mark.
+// mark are set up beforehand, as at the window program's start; --decimal-mark stands in
+// for the mark.
 int RunVelmoraSolve(std::span<const std::string_view> arguments, const StandardStreams& streams);
 
 }  // namespace velmora::cli
