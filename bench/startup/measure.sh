@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Start-up of Velmora beside the toolkit's floor, an empty Qt Widgets window built in the same tree:
-# time from launch to the main window first painted, and peak resident memory, under Xvfb.
+# time from launch to the main window first painted, and peak resident memory, under Xvfb; and the
+# instructions each runs up to its first paint (callgrind, to the first backing-store flush), the
+# figure that does not move with the machine's load.
 #
 #   bench/startup/measure.sh [-n RUNS] [-b BUILD_DIR]      (defaults: 10 runs, build/bench)
 #
@@ -104,3 +106,31 @@ awk -v runs="$runs" '
         vp < pp && vr < pr ? "met" : "missed", vp / pp, vr / pr
     }
   }' "$results"
+
+first_paint_instructions() {  # name: the instructions from launch to the first backing-store flush
+  local out=$x_session_dir/callgrind.$1 pid i
+  rm -f "$out" "$out".*
+  measure_home
+  valgrind --tool=callgrind --dump-before='*BackingStore::flush*' --callgrind-out-file="$out" \
+    "${programs[$1]}" >/dev/null 2>&1 &
+  pid=$!
+  for ((i = 0; i < 1200; i++)); do
+    grep -qs '^totals:' "$out.1" && break
+    sleep 0.1
+  done
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  awk '/^totals:/ { print $2; found = 1 } END { exit !found }' "$out.1" ||
+    { echo "measure.sh: ${programs[$1]} did not paint under callgrind" >&2; exit 1; }
+}
+empty_instructions=$(first_paint_instructions empty)
+text_instructions=$(first_paint_instructions text)
+velmora_instructions=$(first_paint_instructions velmora)
+awk -v empty="$empty_instructions" -v text="$text_instructions" -v velmora="$velmora_instructions" 'BEGIN {
+  printf "\nInstructions to the first paint (callgrind, one run each):\n\n"
+  printf "  %-24s %9.2f M\n", "empty Qt window (floor)", empty / 1e6
+  printf "  %-24s %9.2f M\n", "window with one label", text / 1e6
+  printf "  %-24s %9.2f M %8.3fx the one-label window\n", "velmora", velmora / 1e6, velmora / text
+  printf "\n  goal: instructions <= 1.05x the one-label window: %s (%.3fx, %+.2f M)\n",
+    velmora <= 1.05 * text ? "met" : "missed", velmora / text, (velmora - text) / 1e6
+}'

@@ -1,3 +1,4 @@
+// Unit1: the main window TForm1, its layout, its handlers (Solve, Exit, the menu) and the solve variables.
 #include "app/unit1.h"
 
 #include "app/unit2.h"

@@ -1,3 +1,4 @@
+// Unit2: the how-to-use window TForm2.
 #include "app/unit2.h"
 
 namespace velmora::app {

@@ -15,8 +15,8 @@ namespace velmora::cli {
 // The most bytes one UTF-8 character takes.
 constexpr std::size_t kMostCharacterBytes = 4;
 
-// A field is read as its first kShortTextLength characters, and this many bytes hold them
-// whatever the text; one character more lets the reading see that the field goes on.
+// A field is read as its first kShortTextLength characters: this many bytes hold them
+// whatever the text, with one character to spare.
 constexpr std::size_t kFieldBytesKept = kMostCharacterBytes * (kShortTextLength + 1);
 
 // The fields that matter are the first three; the others are only counted.

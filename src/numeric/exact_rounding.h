@@ -26,9 +26,9 @@ constexpr Binary Increment(Binary value) {
 
 // A 128-bit value with a non-zero high word, rounded to its top 64 bits, ties to even; the
 // low word's unit is 2^unit.
-inline Binary RoundWide(wide::UInt128 p, int unit) {
+inline Binary RoundWide(wide::Wide p, int unit) {
   const int shift = std::countl_zero(p.High);
-  const wide::UInt128 normal = wide::ShiftLeft(p, shift);
+  const wide::Wide normal = wide::ShiftLeft(p, shift);
   const Binary r{normal.High, unit + 64 - shift};
   const std::uint64_t rest = normal.Low;
   return rest > kTopBit || (rest == kTopBit && (r.Significand & 1)) ? Increment(r) : r;
@@ -51,7 +51,7 @@ constexpr Binary FromInteger(std::uint64_t m) {
 
 // round(a × b) to a 64-bit significand, ties to even; both non-zero.
 inline Binary RoundProduct(std::uint64_t a, std::uint64_t b) {
-  const wide::UInt128 p = wide::Multiply(a, b);
+  const wide::Wide p = wide::Multiply(a, b);
   return p.High == 0 ? FromInteger(p.Low) : detail::RoundWide(p, 0);
 }
 
@@ -62,7 +62,7 @@ inline Binary RoundQuotient(std::uint64_t n, const wide::Divisor& d) {
   const int length = 64 - std::countl_zero(n);
   const std::uint64_t normal = n << (64 - length);
   const bool large = normal >= d.Value;
-  const wide::UInt128 dividend = large ? wide::UInt128{normal >> 1, normal << 63} : wide::UInt128{normal, 0};
+  const wide::Wide dividend = large ? wide::Wide{normal >> 1, normal << 63} : wide::Wide{normal, 0};
   const wide::QuotientRemainder q = wide::Divide(dividend, d);
   const Binary r{q.Quotient, length - 64 - (large ? 63 : 64)};
   const std::uint64_t other = d.Value - q.Remainder;  // the remainder against half of d, without overflow
@@ -86,7 +86,7 @@ inline Binary RoundTenth(std::uint64_t n) {
 }
 
 // The value rounded to an integer, ties to even, when that integer is below 2^64.
-constexpr bool RoundToInteger(Binary value, std::uint64_t& integer) {
+constexpr bool RoundToUInt64(Binary value, std::uint64_t& integer) {
   if (value.Exponent > 0) return false;
   if (value.Exponent == 0) {
     integer = value.Significand;
@@ -114,7 +114,7 @@ inline Binary AppendDigit(Binary m, unsigned digit) {
   // least 2^0 for every M ≥ 2^60.
   const Binary r = detail::RoundWide(wide::Multiply(m.Significand, 10), m.Exponent);
   if (digit == 0 || r.Exponent >= 5) return r;  // from a unit of 2^5 on, a digit is below half of it
-  wide::UInt128 sum = wide::ShiftLeft({0, r.Significand}, r.Exponent);
+  wide::Wide sum = wide::ShiftLeft({0, r.Significand}, r.Exponent);
   sum.Low += digit;
   if (sum.Low < digit) ++sum.High;
   return sum.High == 0 ? FromInteger(sum.Low) : detail::RoundWide(sum, 0);

@@ -4,28 +4,32 @@
 
 namespace velmora {
 
-namespace {
-
-std::uint8_t FaultCodeOf(FloatFlags flags) {
-  if (flags & kFlagInvalid) return kFaultInvalid;
-  if (flags & kFlagZeroDivide) return kFaultZeroDivide;
-  return kFaultOverflow;
-}
-
-}  // namespace
-
 void InitFloatEnvironment() {}
 
-void FloatFaultHandler(std::uint8_t faultCode) {
+const char* FloatFaultMessage(std::uint8_t faultCode) {
   switch (faultCode) {
     case kFaultZeroDivide:
-      throw EZeroDivide(LoadString(StringId::ZeroDivide));
+      return LoadString(StringId::ZeroDivide);
     case kFaultOverflow:
-      throw EOverflow(LoadString(StringId::Overflow));
+      return LoadString(StringId::Overflow);
     case kFaultUnderflow:
-      throw EUnderflow(LoadString(StringId::Underflow));
+      return LoadString(StringId::Underflow);
     default:
-      throw EInvalidOp(LoadString(StringId::InvalidOp));
+      return LoadString(StringId::InvalidOp);
+  }
+}
+
+void FloatFaultHandler(std::uint8_t faultCode) {
+  const char* message = FloatFaultMessage(faultCode);
+  switch (faultCode) {
+    case kFaultZeroDivide:
+      throw EZeroDivide(message);
+    case kFaultOverflow:
+      throw EOverflow(message);
+    case kFaultUnderflow:
+      throw EUnderflow(message);
+    default:
+      throw EInvalidOp(message);
   }
 }
 

@@ -113,10 +113,10 @@ bool detail::ScaleExactly(const ExtendedFields& fields, ScaledDigits& out) {
   const exact::Binary value{fields.Significand, fields.BiasedExponent - kExtendedBias - 63};
   exact::Binary s;
   std::uint64_t integer;
-  if (!exact::Scale(value, kGeneratedDigits - exponent, s) || !exact::RoundToInteger(s, integer)) return false;
+  if (!exact::Scale(value, kGeneratedDigits - exponent, s) || !exact::RoundToUInt64(s, integer)) return false;
   int corrected = exponent;
   if (integer >= kScaledBound) {
-    if (!exact::RoundToInteger(exact::RoundTenth(integer), integer)) return false;
+    if (!exact::RoundToUInt64(exact::RoundTenth(integer), integer)) return false;
     ++corrected;
   }
   if (integer >= kScaledBound) return false;
@@ -182,8 +182,8 @@ ShownDigits DigitsOf(const ExtendedFields& fields) {
 // zeros), and the end then moves by what counts; the longest text ends well inside the
 // room with 16 bytes to spare.
 std::size_t FormatShown(const ShownDigits& d, char32_t mark, char* out) {
-  char markBytes[4] = {};
-  const std::size_t markLength = utf8::Encode(mark, markBytes);
+  char markBytes[4] = {static_cast<char>(mark)};
+  const std::size_t markLength = mark < 0x80 ? 1 : utf8::Encode(mark, markBytes);
   const int n = d.Count;
   const int e = d.Exponent;
   char* p = out;

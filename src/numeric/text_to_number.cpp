@@ -217,4 +217,10 @@ SixByteReal TextToSixByte(std::string_view text, NumberOptions options) {
   return detail::FieldsToSixByte(TextToFields(text, options));
 }
 
+TextReading ReadSixByte(std::string_view text, NumberOptions options, SixByteReal& out) {
+  ExtendedFields value;
+  if (!ScanText(text, options.DecimalMark, value)) return TextReading::NotANumber;
+  return detail::FieldsToSixByteInRange(value, out) ? TextReading::Read : TextReading::Overflow;
+}
+
 }  // namespace velmora

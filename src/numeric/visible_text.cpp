@@ -27,8 +27,11 @@ void AppendCodePoint(std::string& out, char32_t c) {
 }  // namespace
 
 std::string VisibleText(std::string_view text) {
-  // Plain ASCII, the usual case, has nothing to replace.
-  if (std::all_of(text.begin(), text.end(), [](char b) { return b >= 0x20 && b != 0x7F; })) {
+  // Printable ASCII, the usual case, has nothing to replace.
+  if (std::all_of(text.begin(), text.end(), [](char b) {
+        const auto byte = static_cast<unsigned char>(b);
+        return byte >= 0x20 && byte < 0x7F;
+      })) {
     return std::string(text);
   }
   std::string shown;

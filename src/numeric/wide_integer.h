@@ -13,20 +13,20 @@
 
 namespace velmora::wide {
 
-using UInt128 = ext::detail::Wide;
+using ext::detail::Wide;
 using ext::detail::QuotientRemainder;
 
-inline UInt128 Multiply(std::uint64_t a, std::uint64_t b) { return ext::detail::Multiply64To128(a, b); }
+inline Wide Multiply(std::uint64_t a, std::uint64_t b) { return ext::detail::Multiply64To128(a, b); }
 
 // x << shift for 0 ≤ shift < 128.
-constexpr UInt128 ShiftLeft(UInt128 x, int shift) {
+constexpr Wide ShiftLeft(Wide x, int shift) {
   if (shift == 0) return x;
   if (shift >= 64) return {x.Low << (shift - 64), 0};
   return {(x.High << shift) | (x.Low >> (64 - shift)), x.Low << shift};
 }
 
 // n ÷ d for a non-zero d with n.High < d, so that the quotient fits in 64 bits.
-constexpr QuotientRemainder Divide(UInt128 n, std::uint64_t d) {
+constexpr QuotientRemainder Divide(Wide n, std::uint64_t d) {
 #ifdef VELMORA_EXTENDED_INT128
   const ext::detail::UInt128 x = (static_cast<ext::detail::UInt128>(n.High) << 64) | n.Low;
   return {static_cast<std::uint64_t>(x / d), static_cast<std::uint64_t>(x % d)};
@@ -50,8 +50,8 @@ struct Divisor {
 constexpr Divisor MakeDivisor(std::uint64_t d) { return {d, Divide({~d, ~std::uint64_t{0}}, d).Quotient}; }
 
 // n ÷ d for n.High < d.Value.
-inline QuotientRemainder Divide(UInt128 n, const Divisor& d) {
-  UInt128 q = Multiply(d.Reciprocal, n.High);
+inline QuotientRemainder Divide(Wide n, const Divisor& d) {
+  Wide q = Multiply(d.Reciprocal, n.High);
   q.Low += n.Low;
   q.High += n.High + (q.Low < n.Low ? 1 : 0);
   ++q.High;

@@ -99,7 +99,7 @@ class HelpWindowTest : public QObject {
     QVERIFY(!help.isVisible());
     QCOMPARE(velmora::app::Form2, before);  // hidden, not destroyed
     QTRY_COMPARE(QApplication::activeWindow(), &ProgramWindows::Form1());
-    QVERIFY(!ProgramWindows::Application().Terminated());
+    QVERIFY(!ProgramWindows::QuitRequested());
   }
 
   void theMainWindowWorksWhileItIsOpen() {

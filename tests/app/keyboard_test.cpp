@@ -118,14 +118,13 @@ class KeyboardTest : public QObject {
     velmora::testing::MessageBoxWatcher watcher;
     QTest::keyClick(focused, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
-    auto& application = ProgramWindows::Application();
     if (outcome == "solve") {
       QCOMPARE(form.Edit4->text(), QStringLiteral("2"));
       QCOMPARE(form.Edit5->text(), QStringLiteral("1"));
       QCOMPARE(QApplication::focusWidget(), focused);
-      QVERIFY(!application.Terminated());
+      QVERIFY(!ProgramWindows::QuitRequested());
     } else if (outcome == "exit") {
-      QVERIFY(application.Terminated());
+      QVERIFY(ProgramWindows::QuitRequested());
       QCOMPARE(QApplication::focusWidget(), focused);
       QVERIFY(form.Edit4->text().isEmpty());
     } else if (outcome.startsWith("focus ")) {
@@ -135,18 +134,18 @@ class KeyboardTest : public QObject {
       QCOMPARE(QApplication::focusWidget(), focused);
       QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("9"));
       QCOMPARE(qobject_cast<QLineEdit*>(focused)->text(), outcome.mid(13));
-      QVERIFY(!application.Terminated());
+      QVERIFY(!ProgramWindows::QuitRequested());
     } else if (outcome.startsWith("typed ")) {
       const QString typed = outcome.mid(6);
       QCOMPARE(qobject_cast<QLineEdit*>(focused)->text(), typed);
       QCOMPARE(QApplication::focusWidget(), focused);
-      QVERIFY(!application.Terminated());
+      QVERIFY(!ProgramWindows::QuitRequested());
       if (focused != form.Edit4) QVERIFY(form.Edit4->text().isEmpty());
     } else {
       QCOMPARE(outcome, QStringLiteral("nothing"));
       QCOMPARE(QApplication::focusWidget(), focused);
       QVERIFY(form.Edit4->text().isEmpty());
-      QVERIFY(!application.Terminated());
+      QVERIFY(!ProgramWindows::QuitRequested());
       if (auto* edit = qobject_cast<QLineEdit*>(focused)) QCOMPARE(edit->text(), textBefore);
     }
     QVERIFY(!watcher.Seen().shown);
@@ -169,11 +168,11 @@ class KeyboardTest : public QObject {
     QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key(itemKey));
     if (outcome == "exit") {
-      QTRY_VERIFY(ProgramWindows::Application().Terminated());
+      QTRY_VERIFY(ProgramWindows::QuitRequested());
       QVERIFY(!ProgramWindows::Form2().isVisible());
     } else {
       QTRY_VERIFY(ProgramWindows::Form2().isVisible());
-      QVERIFY(!ProgramWindows::Application().Terminated());
+      QVERIFY(!ProgramWindows::QuitRequested());
     }
   }
 
@@ -186,7 +185,7 @@ class KeyboardTest : public QObject {
              {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Escape, Qt::NoModifier}})
       QTest::keyClick(&help, key, modifiers);
     QVERIFY(ProgramWindows::Form1().Edit4->text().isEmpty());
-    QVERIFY(!ProgramWindows::Application().Terminated());
+    QVERIFY(!ProgramWindows::QuitRequested());
     QVERIFY(help.isVisible());
   }
 

@@ -7,13 +7,69 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QFile>
 #include <QTimer>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include "framework/form/scaling.h"
 #include "program_windows.h"
+// The program icon as the program has it compiled in.
+#include "icons/mainicon.xpm"
 
 using velmora::testing::ProgramWindows;
+
+namespace {
+
+// A control of the stored layout (unit1.ui, the file the window is built from): its name, the
+// name of the widget it sits in, its geometry and its text.
+struct StoredControl {
+  QString Name, Parent;
+  QRect Geometry;
+  QString Text;
+};
+
+// The controls of the client area as the layout file stores them, in its order.
+QList<StoredControl> ReadStoredControls() {
+  QFile file(QStringLiteral(VELMORA_UNIT1_UI));
+  if (!file.open(QIODevice::ReadOnly)) qFatal("cannot open %s", VELMORA_UNIT1_UI);
+  QXmlStreamReader xml(&file);
+  QList<StoredControl> controls;
+  QStringList parents;       // the open <widget> elements' names, innermost last
+  QList<qsizetype> indices;  // their entries in controls, or -1 outside the client area
+  QString property;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement() && xml.name() == u"widget") {
+      const QString name = xml.attributes().value(QStringLiteral("name")).toString();
+      const bool inClientArea = parents.contains(QStringLiteral("ClientArea"));
+      if (inClientArea) controls.append({name, parents.last(), {}, {}});
+      indices.append(inClientArea ? controls.size() - 1 : -1);
+      parents.append(name);
+    } else if (xml.isEndElement() && xml.name() == u"widget") {
+      parents.removeLast();
+      indices.removeLast();
+    } else if (xml.isStartElement() && xml.name() == u"property") {
+      property = xml.attributes().value(QStringLiteral("name")).toString();
+    } else if (xml.isStartElement() && !indices.isEmpty() && indices.last() >= 0) {
+      StoredControl& control = controls[indices.last()];
+      if (property == u"geometry" && xml.name() == u"x") control.Geometry.moveLeft(xml.readElementText().toInt());
+      if (property == u"geometry" && xml.name() == u"y") control.Geometry.moveTop(xml.readElementText().toInt());
+      if (property == u"geometry" && xml.name() == u"width") control.Geometry.setWidth(xml.readElementText().toInt());
+      if (property == u"geometry" && xml.name() == u"height") control.Geometry.setHeight(xml.readElementText().toInt());
+      if (property == u"text" && xml.name() == u"string") control.Text = xml.readElementText();
+    }
+  }
+  if (xml.hasError()) qFatal("%s: %s", VELMORA_UNIT1_UI, qPrintable(xml.errorString()));
+  return controls;
+}
+
+const QList<StoredControl>& StoredControls() {
+  static const QList<StoredControl> controls = ReadStoredControls();
+  return controls;
+}
+
+}  // namespace
 
 class MainWindowTest : public QObject {
   Q_OBJECT
@@ -63,26 +119,21 @@ class MainWindowTest : public QObject {
     QCOMPARE(form.frameGeometry(), QRect(193, 75, 254, 330));
   }
 
+  void theStoredLayoutHoldsEveryControl() {
+    QStringList names;
+    for (const StoredControl& control : StoredControls()) names << control.Name;
+    names.sort();
+    QCOMPARE(names, QStringList({"Button1", "Button2", "Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Label3",
+                                 "Label4", "Label5", "Label6", "Label7", "Panel1", "Panel2"}));
+  }
+
   void controlsAreWhereTheLayoutPutsThem_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("Button1") << "Button1" << "ClientArea" << QRect(10, 240, 89, 33) << "&Solve";
-    QTest::newRow("Button2") << "Button2" << "ClientArea" << QRect(144, 240, 89, 33) << "E&xit";
-    QTest::newRow("Panel1") << "Panel1" << "ClientArea" << QRect(10, 8, 225, 120) << "";
-    QTest::newRow("Panel2, 223 wide") << "Panel2" << "ClientArea" << QRect(10, 140, 223, 88) << "";
-    QTest::newRow("Edit1") << "Edit1" << "Panel1" << QRect(40, 16, 161, 24) << "";
-    QTest::newRow("Edit2") << "Edit2" << "Panel1" << QRect(40, 48, 161, 24) << "";
-    QTest::newRow("Edit3") << "Edit3" << "Panel1" << QRect(40, 80, 161, 24) << "";
-    QTest::newRow("Edit4") << "Edit4" << "Panel2" << QRect(40, 16, 161, 24) << "";
-    QTest::newRow("Edit5") << "Edit5" << "Panel2" << QRect(40, 48, 161, 24) << "";
-    // Labels are as wide as their text; the width is checked against it below.
-    QTest::newRow("Label3") << "Label3" << "Panel1" << QRect(16, 20, 0, 16) << "A";
-    QTest::newRow("Label4") << "Label4" << "Panel1" << QRect(16, 50, 0, 16) << "B";
-    QTest::newRow("Label5") << "Label5" << "Panel1" << QRect(16, 82, 0, 16) << "C";
-    QTest::newRow("Label6") << "Label6" << "Panel2" << QRect(16, 18, 0, 16) << "X1";
-    QTest::newRow("Label7") << "Label7" << "Panel2" << QRect(16, 50, 0, 16) << "X2";
+    for (const StoredControl& c : StoredControls())
+      QTest::newRow(c.Name.toUtf8().constData()) << c.Name << c.Parent << c.Geometry << c.Text;
   }
   void controlsAreWhereTheLayoutPutsThem() {
     QFETCH(QString, control);
@@ -96,6 +147,7 @@ class MainWindowTest : public QObject {
     QVERIFY(widget->font().bold());
     QCOMPARE(QFontInfo(widget->font()).family(), QStringLiteral("Liberation Sans"));
     if (auto* label = qobject_cast<QLabel*>(widget)) {
+      // Labels are as wide as their text, whatever width the layout stores.
       QCOMPARE(label->text(), caption);
       QCOMPARE(label->pos(), geometry.topLeft());
       QCOMPARE(label->height(), geometry.height());
@@ -213,7 +265,7 @@ class MainWindowTest : public QObject {
   }
 
   void iconIsTheSixteenColourAxSquaredOnGrey() {
-    const QImage icon(QStringLiteral(":/icons/mainicon.xpm"));
+    const QImage icon(mainicon);
     QCOMPARE(icon.size(), QSize(32, 32));
     QCOMPARE(icon.colorCount(), 16);
     const QRgb grey = qRgb(192, 192, 192);
@@ -236,7 +288,7 @@ class MainWindowTest : public QObject {
   }
 
   void onTwiceTheDensityTheIconIsItsOwnPixelsDoubled() {
-    const QImage icon = QImage(QStringLiteral(":/icons/mainicon.xpm")).convertToFormat(QImage::Format_ARGB32);
+    const QImage icon = QImage(mainicon).convertToFormat(QImage::Format_ARGB32);
     const QIcon used = ProgramWindows::Form1().windowIcon();
     QVERIFY(used.availableSizes().contains(QSize(64, 64)));
     const QImage doubled = used.pixmap(64, 64).toImage().convertToFormat(QImage::Format_ARGB32);
@@ -319,7 +371,12 @@ class MainWindowTest : public QObject {
     QCOMPARE(form.Button1->geometry(), button1);
     QCOMPARE(form.Edit1->geometry(), edit1);
     QCOMPARE(form.Label3->width(), form.Label3->fontMetrics().horizontalAdvance(QStringLiteral("A")));
-    QCOMPARE(form.DesignOuterSize(), QSize(254, 330));  // the stored layout is kept
+    // The stored layout is kept: back at 96 the form is as a form laid out only there.
+    velmora::app::TForm1 reference;
+    reference.ApplyScaling(96.0);
+    form.ApplyScaling(96.0);
+    QCOMPARE(form.size(), reference.size());
+    QCOMPARE(form.Button1->geometry(), QRect(10, 240, 89, 33));
   }
 
  private:

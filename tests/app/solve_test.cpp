@@ -122,7 +122,7 @@ class SolveTest : public QObject {
       // A click on "E&xit" while the box is open goes nowhere.
       const QPoint exitCentre = form.Button2->mapTo(&form, form.Button2->rect().center());
       QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, exitCentre);
-      mainWindowBlocked = !ProgramWindows::Application().Terminated();
+      mainWindowBlocked = !ProgramWindows::QuitRequested();
     });
     QTest::keyClick(form.Edit2, Qt::Key_S, Qt::AltModifier);
 

@@ -4,15 +4,19 @@
 //   exit-button        "E&xit" clicked with the mouse: exit code 0
 //   file-exit          Alt+F, X: exit code 0
 //   close-main-window  the main window closed while the how-to-use window is open: 0
-//   failure            the main window cannot be created: the "Application Error" box,
-//                      then exit code 1
+//   failure            memory runs out as the main window is created: the "Application
+//                      Error" box, then exit code 1
 //   terminate-with-box, interrupt-with-box, hang-up-with-box
 //                      SIGTERM, SIGINT or SIGHUP while an error box is open: the box and
 //                      the windows close as on Exit, exit code 0
+// The steps are seen from outside the program: the toolkit calls a start-up routine when
+// the application object is made, and an event filter sees the first event of each form.
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
+#include <new>
 
 #include <QRegularExpression>
 #include <QTimer>
@@ -22,13 +26,32 @@
 #include "app/unit1.h"
 #include "app/unit2.h"
 #include "framework/form/application.h"
-#include "framework/session/startup_observer.h"
 #include "message_box_watcher.h"
 #include "numeric/errors.h"
 #include "numeric/numeric.h"
 
-using velmora::framework::StartupObserver;
-using velmora::framework::TForm;
+namespace {
+
+// Armed, the next allocation of a TForm1 fails as when memory runs out.
+bool failForm1Allocation = false;
+
+void* Allocate(std::size_t size) {
+  if (failForm1Allocation && size == sizeof(velmora::app::TForm1)) {
+    failForm1Allocation = false;
+    throw std::bad_alloc();
+  }
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -61,38 +84,58 @@ bool DivisionByZeroFaults() {
   return false;
 }
 
-class Recorder : public StartupObserver {
+class Recorder : public QObject {
  public:
-  explicit Recorder(QString scenario) : scenario_(std::move(scenario)) {}
+  void Start(QString scenario) { scenario_ = std::move(scenario); }
 
-  void ApplicationCreated() override {
+  // The toolkit's application object is being made.
+  void ApplicationCreated() {
     log << "application";
     floatEnvironmentReady = DivisionByZeroFaults();
     decimalMarkRead = velmora::DecimalMark != U'#';
     if (scenario_ == "failure") boxWatcher = std::make_unique<velmora::testing::MessageBoxWatcher>();
+    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    connect(application, &QGuiApplication::applicationDisplayNameChanged, this, [this] {
+      log << "title " + QGuiApplication::applicationDisplayName();
+      // The main window is what start-up creates next.
+      if (scenario_ == "failure") failForm1Allocation = true;
+    });
+    connect(application, &QCoreApplication::aboutToQuit, this, [this] { LoopEnded(); });
+    application->installEventFilter(this);
     // Whatever happens, this run ends.
     QTimer::singleShot(30000, [] { QCoreApplication::exit(99); });
   }
-  void TitleSet(const QString& title) override { log << "title " + title; }
-  void CreatingForm() override {
-    if (scenario_ == "failure") throw velmora::Exception("Cannot create form Form1");
-  }
-  void FormCreated(TForm& form) override {
-    log << "form " + form.objectName() + (form.isVisible() ? " shown" : " hidden");
-    if (form.objectName() == "Form1") {
-      form1.visible = form.isVisible();
-      form1.frame = form.frameGeometry();
-      form1.focus = form.focusWidget() ? form.focusWidget()->objectName() : QString();
-      form1.state = form.windowState();
-      form1.form2Existed = velmora::app::Form2 != nullptr;
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!form2Begun && qobject_cast<velmora::app::TForm2*>(watched) != nullptr) {
+      form2Begun = true;
+      Form1Created();
+      QTimer::singleShot(0, this, [this] { LoopStarted(); });
     }
+    return QObject::eventFilter(watched, event);
   }
-  void LoopStarting() override {
+
+  // Form1 is done once Form2 is begun.
+  void Form1Created() {
+    const auto* form = velmora::app::Form1;
+    if (form == nullptr) return;
+    log << QStringLiteral("form Form1 ") + (form->isVisible() ? "shown" : "hidden");
+    form1.visible = form->isVisible();
+    form1.frame = form->frameGeometry();
+    form1.focus = form->focusWidget() ? form->focusWidget()->objectName() : QString();
+    form1.state = form->windowState();
+    form1.form2Existed = velmora::app::Form2 != nullptr;
+  }
+
+  void LoopStarted() {
+    const auto* form2 = velmora::app::Form2;
+    if (form2 != nullptr) log << QStringLiteral("form Form2 ") + (form2->isVisible() ? "shown" : "hidden");
     log << "loop";
-    QTimer::singleShot(0, [this] { Drive(); });
+    Drive();
   }
-  void LoopEnded(int exitCode) override {
-    log << QStringLiteral("end %1").arg(exitCode);
+
+  void LoopEnded() {
+    log << "end";
     for (QWidget* widget : QApplication::allWidgets()) {
       if (qobject_cast<QMessageBox*>(widget) != nullptr) ++boxesAtEnd;
     }
@@ -147,11 +190,17 @@ class Recorder : public StartupObserver {
   QString applicationTitle;
   bool boxOpenAtSignal = false;
   int boxesAtEnd = 0;
+  bool form2Begun = false;
   std::unique_ptr<velmora::testing::MessageBoxWatcher> boxWatcher;
 
  private:
   QString scenario_;
 };
+
+Recorder recorder;
+
+void ApplicationCreated() { recorder.ApplicationCreated(); }
+Q_COREAPP_STARTUP_FUNCTION(ApplicationCreated)
 
 }  // namespace
 
@@ -162,8 +211,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QString scenario = QString::fromLatin1(argv[1]);
-  Recorder recorder(scenario);
-  velmora::framework::SetStartupObserver(&recorder);
+  recorder.Start(scenario);
 
   // Left so that only the program's own set-up steps can put them right.
   velmora::DecimalMark = U'#';
@@ -171,7 +219,6 @@ int main(int argc, char** argv) {
   int programArgc = 1;
   char* programArgv[] = {argv[0], nullptr};
   const int exitCode = velmora::app::Project1(programArgc, programArgv);
-  velmora::framework::SetStartupObserver(nullptr);
 
   Check(recorder.floatEnvironmentReady, "the floating-point environment is set before the application object");
   Check(recorder.decimalMarkRead, "the decimal mark is read before the application object");
@@ -188,14 +235,14 @@ int main(int argc, char** argv) {
       Check(box.icon == QMessageBox::Critical, "stop icon");
       Check(box.buttons == QList<QMessageBox::StandardButton>{QMessageBox::Ok}, "one OK button");
       const QRegularExpression format(
-          QStringLiteral("^Exception Exception in\nmodule app_startup_test at 0x[0-9a-f]+\\.\n"
-                         "Cannot create form Form1\\.\n$"));
+          QStringLiteral("^Exception EOutOfMemory in\nmodule app_startup_test at 0x[0-9a-f]+\\.\n"
+                         "Out of memory\\.\n$"));
       Check(format.match(box.text).hasMatch(), "text " + box.text);
     }
   } else {
     Check(exitCode == 0, QStringLiteral("exit code %1, 0 expected").arg(exitCode));
     Check(recorder.log == QStringList({"application", "title Velmora", "form Form1 shown",
-                                       "form Form2 hidden", "loop", "end 0"}),
+                                       "form Form2 hidden", "loop", "end"}),
           "start-up order: " + recorder.log.join(", "));
     Check(recorder.form1.visible, "Form1 is shown as the last step of its creation");
     Check(!recorder.form1.form2Existed, "Form1 is on the screen before Form2 exists");

@@ -144,6 +144,11 @@ def run_checks(process):
     step(f"error box captioned {d.window_title(box)!r}")
     said, _ = d.check_error_box(app, "'abc' is not a valid floating point value.")
     step(f"error box says {said!r}")
+    step("with the box open, over the accessibility bus: sets A, B, C, presses Solve, Exit, File > Exit")
+    d.check_nothing_acts_behind_the_box(process, app)
+    check([w for w, _ in d.windows_of(pid) if w not in (form1, box)] == [],
+          f"behind the error box a window opened: {d.windows_of(pid)}")
+    step("nothing behind the box took any of it")
     d.key("Return")
     d.wait_for("the error box to close", lambda: d.find_window(pid, MAIN_TITLE, {form1}) is None)
     wait_active(form1, "the main window after the error box")

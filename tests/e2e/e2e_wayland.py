@@ -89,6 +89,9 @@ def run_checks(process, protocol_log):
           f"the error box should be one toplevel owned by the main window xdg_toplevel@{main_top[0]}: "
           f"{box_top}")
     step(f"error box is xdg_toplevel@{box_top[0][0]}, owned by the main window")
+    step("with the box open: sets A, B, C, presses Solve, Exit, File > Exit")
+    d.check_nothing_acts_behind_the_box(process, app)
+    step("nothing behind the box took any of it")
     w.press(ok)
     d.wait_for("the error box to close", lambda: d.accessible_named(
         app, MAIN_TITLE, (d.Atspi.Role.ALERT, d.Atspi.Role.DIALOG)) is None)

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <stdexcept>
 #include <QtTest>
 
 #include "framework/form/application.h"
@@ -104,6 +105,10 @@ class ErrorReportTest : public QObject {
     QTest::newRow("math") << 1 << "EZeroDivide" << "Floating point division by zero";
     QTest::newRow("memory") << 2 << "EOutOfMemory" << "Out of memory";
     QTest::newRow("not ours") << 3 << "Exception" << "Unknown error";
+    QTest::newRow("invalid operation") << 4 << "EInvalidOp" << "Invalid floating point operation";
+    QTest::newRow("overflow") << 5 << "EOverflow" << "Floating point overflow";
+    QTest::newRow("the arithmetic's base") << 6 << "EMathError" << "m";
+    QTest::newRow("a standard error: no kind of ours") << 7 << "Exception" << "std";
   }
   void errorsAreDescribedByTheirClassAndMessage() {
     QFETCH(int, which);
@@ -115,6 +120,10 @@ class ErrorReportTest : public QObject {
         case 0: throw velmora::EConvertError::NotANumber("abc");
         case 1: throw velmora::EZeroDivide("Floating point division by zero");
         case 2: throw std::bad_alloc();
+        case 4: throw velmora::EInvalidOp("Invalid floating point operation");
+        case 5: throw velmora::EOverflow("Floating point overflow");
+        case 6: throw velmora::EMathError("m");
+        case 7: throw std::runtime_error("std");
         default: throw 42;
       }
     } catch (...) {

@@ -1,5 +1,10 @@
 // The pure rules of the framework: scaling, accelerator letters, short texts of fields,
-// and the texts of the two error boxes, as given and as drawn.
+// the texts of the two error boxes, as given and as drawn, and what the session start
+// reads from the command line and the environment.
+#include <optional>
+#include <string>
+#include <vector>
+
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTextLayout>
@@ -10,6 +15,7 @@
 #include "framework/form/error_report.h"
 #include "message_label.h"
 #include "framework/form/scaling.h"
+#include "framework/session/process_setup.h"
 #include "short_text.h"
 #include "toolkit_start.h"
 #include "numeric/text_to_number.h"
@@ -267,6 +273,83 @@ class TextRulesTest : public QObject {
     QVERIFY2(line.startsWith(QStringLiteral("velmora: cannot start: ")), qPrintable(line));
     QVERIFY2(line.contains(says), qPrintable(line));
     QVERIFY(!line.contains(QLatin1Char('\n')));
+  }
+
+  // The toolkit's own -display and -platform win over the environment, and the line for a
+  // display that cannot be opened names where it came from.
+  void commandLineWinsOverTheEnvironment_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("givenBy");
+    QTest::newRow("the environment alone") << QStringList{} << "xcb" << ":1" << "DISPLAY";
+    QTest::newRow("-display") << QStringList{"-display", ":5"} << "xcb" << ":5" << "-display";
+    QTest::newRow("--display, among others") << QStringList{"-style", "fusion", "--display", ":6"} << "xcb"
+                                             << ":6" << "-display";
+    QTest::newRow("-platform") << QStringList{"-platform", "wayland"} << "wayland" << ":1" << "DISPLAY";
+    QTest::newRow("-display without its name") << QStringList{"-display"} << "xcb" << ":1" << "DISPLAY";
+  }
+  void commandLineWinsOverTheEnvironment() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, platform);
+    QFETCH(QString, display);
+    QFETCH(QString, givenBy);
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("DISPLAY", ":1");
+    std::vector<QByteArray> texts{"velmora"};
+    for (const QString& argument : arguments) texts.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& text : texts) argv.push_back(text.data());
+    argv.push_back(nullptr);
+    const WindowSystemRequest request = RequestedWindowSystem(static_cast<int>(texts.size()), argv.data());
+    qunsetenv("QT_QPA_PLATFORM");
+    qunsetenv("DISPLAY");
+    QCOMPARE(request.platform, platform);
+    QCOMPARE(request.display, display);
+    QCOMPARE(request.displayGivenBy, givenBy);
+    if (platform == "xcb") {
+      const QString line = CannotStartLine(QStringLiteral("velmora"), request, QString());
+      QVERIFY2(line.contains(QStringLiteral("\"%1\" (%2)").arg(display, givenBy)), qPrintable(line));
+    }
+  }
+
+  // Only absolute entries are searched for the helpers the libraries start: an empty or
+  // relative one names the current folder or one under it.
+  void searchPathKeepsOnlyAbsoluteEntries_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("safe");  // "-" for none left: PATH is taken away
+    QTest::newRow("all absolute") << "/usr/bin:/bin" << "/usr/bin:/bin";
+    QTest::newRow("empty first") << ":/usr/bin" << "/usr/bin";
+    QTest::newRow("empty between") << "/usr/bin::/bin" << "/usr/bin:/bin";
+    QTest::newRow("empty last") << "/usr/bin:" << "/usr/bin";
+    QTest::newRow("dot and relative") << ".:bin:./x:/usr/bin" << "/usr/bin";
+    QTest::newRow("only the current folder") << "." << "-";
+    QTest::newRow("empty") << "" << "-";
+  }
+  void searchPathKeepsOnlyAbsoluteEntries() {
+    QFETCH(QString, path);
+    QFETCH(QString, safe);
+    const std::optional<std::string> kept = SafeSearchPath(path.toStdString());
+    QCOMPARE(kept ? QString::fromStdString(*kept) : QStringLiteral("-"), safe);
+  }
+
+  // The layouts fit a 640 x 480 screen at 96 pixels per inch; a density is honoured up to
+  // the one at which that screen grows to this one, never below 96.
+  void fittingDensityGrowsWithTheScreen_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("pixelsPerInch");
+    QTest::newRow("640 x 480") << 640 << 480 << 96;
+    QTest::newRow("1024 x 768: 153.6") << 1024 << 768 << 153;
+    QTest::newRow("1280 x 1024: the width decides") << 1280 << 1024 << 192;
+    QTest::newRow("1920 x 1200: the height decides") << 1920 << 1200 << 240;
+    QTest::newRow("smaller than the layouts' screen") << 320 << 240 << 96;
+  }
+  void fittingDensityGrowsWithTheScreen() {
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, pixelsPerInch);
+    QCOMPARE(FittingPixelsPerInch(width, height), pixelsPerInch);
   }
 
   void errorReportCaptionIsTheTitleCutTo63() {

@@ -15,6 +15,7 @@
 
 #include "numeric/numeric.h"
 #include "support/caller_float_state.h"
+#include "support/decimal_text.h"
 #include "support/extended_hex.h"
 
 namespace velmora {
@@ -79,9 +80,7 @@ TEST_F(ConversionsOnTheUnit, TextToNumberIsTheScanOnTheUnit) {
       mantissa += kind == 0 ? '9' : kind == 1 ? '0' : static_cast<char>('0' + random() % 10);
     }
     const int exponent = random() % 4 == 0 ? static_cast<int>(random() % 9999) - 4999 : static_cast<int>(random() % 141) - 70;
-    std::string text = mantissa;
-    if (point < digits) text.insert(static_cast<std::size_t>(point), ".");
-    text += "e" + std::to_string(exponent);
+    const std::string text = testing::DecimalText(mantissa, point, exponent);
     if (text.size() > 63) continue;
 
     long double m = 0;

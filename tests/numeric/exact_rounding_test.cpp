@@ -9,6 +9,7 @@
 
 #include "number_to_text_internal.h"
 #include "numeric/numeric.h"
+#include "support/decimal_text.h"
 #include "support/extended_hex.h"
 
 namespace velmora {
@@ -78,9 +79,7 @@ TEST_F(ExactRounding, LongMantissasAgreeWithTheOperations) {
     if (mantissa[0] == '0') mantissa[0] = '1';
     const int e = static_cast<int>(random() % 113) - 56;
     const int point = static_cast<int>(random() % static_cast<unsigned>(digits + 1));
-    std::string text = mantissa;
-    if (point < digits) text.insert(static_cast<std::size_t>(point), ".");
-    text += "e" + std::to_string(e);
+    const std::string text = testing::DecimalText(mantissa, point, e);
     if (text.size() > 63) continue;
     FloatFlags flags = 0;
     Extended m = ext::FromInt64(0);

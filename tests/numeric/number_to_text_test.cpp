@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "numeric/numeric.h"
@@ -61,8 +63,28 @@ TEST_F(NumberToTextTest, SixByteValuesInTheGeneralLayout) {
   for (const auto& t : cases) {
     SCOPED_TRACE(std::string(t.text) + " " + t.why);
     EXPECT_EQ(NumberToText(t.value), t.text);
-    EXPECT_LE(NumberToText(t.value).size(), 21u);
   }
+}
+
+TEST_F(NumberToTextTest, NoSixByteValueTakesMoreThan21Characters) {
+  // Every exponent, both signs, the shortest and the longest fraction and random ones.
+  std::mt19937_64 random(20261224);
+  std::size_t longest = 0;
+  std::string longest_text;
+  for (int exponent = 1; exponent < 256; ++exponent) {
+    for (int negative = 0; negative < 2; ++negative) {
+      for (int k = 0; k < 16; ++k) {
+        const std::uint64_t fraction = k == 0 ? 0 : (k == 1 ? ~0ull : random()) & ((1ull << 39) - 1);
+        const std::uint64_t word = static_cast<std::uint64_t>(exponent) | fraction << 8 |
+                                   static_cast<std::uint64_t>(negative) << 47;
+        SixByteReal value{};
+        for (std::size_t i = 0; i < value.Bytes.size(); ++i) value.Bytes[i] = static_cast<std::uint8_t>(word >> (8 * i));
+        const std::string text = NumberToText(SixByteToExtended(value));
+        if (text.size() > longest) longest = text.size(), longest_text = text;
+      }
+    }
+  }
+  EXPECT_EQ(longest, 21u) << longest_text;  // a sign, 15 digits, the mark, E, a sign, two digits
 }
 
 TEST_F(NumberToTextTest, TheDigitMethodStepByStep) {

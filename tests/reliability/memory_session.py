@@ -4,8 +4,9 @@ LeakSanitizer build); the session's result is the program's exit code.
 
     memory_session.py PROGRAM [WRAPPER...]
 
-Driven by real key presses (XTEST); only window-manager state is read back, so no
-accessibility bridge runs inside the program under test.
+Driven by real key presses (XTEST); only window-manager state is read back. The session has a
+bus, as a desktop has, so the program's accessibility bridge asks it whether a screen reader
+is on; none is.
 """
 
 import os

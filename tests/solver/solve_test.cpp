@@ -98,6 +98,50 @@ TEST_F(SolveTest, FaultsCarryTheirMessages) {
   }
 }
 
+// The form that returns its fault leaves the state as Solve does and names the same fault
+// with the same message, without raising.
+TEST_F(SolveTest, AFaultCanBeTakenAsAValue) {
+  const struct {
+    const char* a;
+    const char* b;
+    const char* c;
+    SolveFault fault;
+  } cases[] = {
+      {"1", "-3", "2", SolveFault::None},
+      {"1", "0", "1", SolveFault::InvalidOp},
+      {"0", "-2", "1", SolveFault::ZeroDivide},
+      {"0", "0", "5", SolveFault::InvalidOp},
+      {"1e39", "1", "1", SolveFault::Overflow},      // a coefficient beyond the six-byte range
+      {"1e-38", "1e38", "1", SolveFault::Overflow},  // X2 beyond it, X1 stored
+      {"abc", "1", "1", SolveFault::ANotANumber},
+      {"5", "x", "y", SolveFault::BNotANumber},
+      {"5", "1", "1,5", SolveFault::CNotANumber},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(std::string(t.a) + ", " + t.b + ", " + t.c);
+    SolverState raising, returning;
+    Solve(raising, "2", "-4", "1.5");
+    Solve(returning, "2", "-4", "1.5");
+    std::string raised;
+    try {
+      Solve(raising, t.a, t.b, t.c);
+    } catch (const Exception& error) {
+      raised = error.Message();
+    }
+    const SolveFault fault = SolveReportingFault(returning, t.a, t.b, t.c, {U'.'});
+    EXPECT_EQ(fault, t.fault);
+    EXPECT_EQ(SolveFaultMessage(returning, fault), raised);
+    for (const auto& [mine, theirs] : {std::pair{&returning.A, &raising.A}, {&returning.B, &raising.B},
+                                       {&returning.C, &raising.C}, {&returning.X1, &raising.X1},
+                                       {&returning.X2, &raising.X2}})
+      EXPECT_EQ(SixByteHex(*mine), SixByteHex(*theirs));
+    EXPECT_EQ(returning.AText + "|" + returning.BText + "|" + returning.CText + "|" + returning.X1Text + "|" +
+                  returning.X2Text,
+              raising.AText + "|" + raising.BText + "|" + raising.CText + "|" + raising.X1Text + "|" +
+                  raising.X2Text);
+  }
+}
+
 TEST_F(SolveTest, FaultsRaiseTheirOwnClasses) {
   EXPECT_THROW(Solve(state, "1", "0", "1"), EInvalidOp);
   EXPECT_THROW(Solve(state, "0", "-2", "1"), EZeroDivide);

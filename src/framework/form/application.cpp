@@ -17,7 +17,6 @@
 #include "framework/form/form.h"
 #include "framework/session/process_setup.h"
 #include "framework/form/scaling.h"
-#include "framework/session/startup_observer.h"
 #include "toolkit_start.h"
 #include "window_font.h"
 
@@ -43,7 +42,7 @@ TApplication::TApplication(int& argc, char** argv) {
   // Closing the main form ends the program through Terminate, never by the toolkit's own
   // count of open windows.
   QGuiApplication::setQuitOnLastWindowClosed(false);
-  quitReceiver_ = std::make_unique<QObject>();
+  quitReceiver_ = std::make_unique<QuitReceiver>(*this);
   if (EndRequestDescriptor() >= 0) {
     endRequests_ = std::make_unique<QSocketNotifier>(EndRequestDescriptor(), QSocketNotifier::Read);
     QObject::connect(endRequests_.get(), &QSocketNotifier::activated, quitReceiver_.get(), [this] {
@@ -54,7 +53,6 @@ TApplication::TApplication(int& argc, char** argv) {
       [this](WId window) { return FormWindowDestroyed(window); });
   QCoreApplication::instance()->installNativeEventFilter(destroyedWindows_.get());
   Application = this;
-  if (StartupObserver* observer = CurrentStartupObserver()) observer->ApplicationCreated();
 }
 
 TApplication::~TApplication() {
@@ -75,7 +73,6 @@ TApplication::~TApplication() {
 void TApplication::SetTitle(const QString& title) {
   title_ = title;
   QGuiApplication::setApplicationDisplayName(title);
-  if (StartupObserver* observer = CurrentStartupObserver()) observer->TitleSet(title);
 }
 
 void TApplication::SetIcon(const QIcon& icon) {
@@ -91,10 +88,6 @@ void TApplication::SetIcon(const QIcon& icon) {
   QApplication::setWindowIcon(withDoubled);
 }
 
-void TApplication::BeforeFormCreated() {
-  if (StartupObserver* observer = CurrentStartupObserver()) observer->CreatingForm();
-}
-
 void TApplication::Adopt(std::unique_ptr<TForm> form, std::function<void()> forget) {
   TForm* created = form.get();
   for (QLineEdit* edit : created->findChildren<QLineEdit*>()) {
@@ -107,23 +100,25 @@ void TApplication::Adopt(std::unique_ptr<TForm> form, std::function<void()> forg
   if (mainForm_ == nullptr) mainForm_ = created;
   created->Adopted(mainForm_ == created ? nullptr : mainForm_);
   if (created->VisibleAtCreation()) created->Show();
-  if (StartupObserver* observer = CurrentStartupObserver()) observer->FormCreated(*created);
 }
 
 int TApplication::Run() {
   if (mainForm_ != nullptr && !mainForm_->isVisible()) mainForm_->Show();
-  if (StartupObserver* observer = CurrentStartupObserver()) observer->LoopStarting();
-  const int exitCode = terminated_ ? 0 : QApplication::exec();
-  if (StartupObserver* observer = CurrentStartupObserver()) observer->LoopEnded(exitCode);
+  SetMessageLoopRunning(true);
+  const int exitCode = QApplication::exec();
+  SetMessageLoopRunning(false);
   return exitCode;
 }
 
 void TApplication::Terminate() {
-  if (terminated_) return;
-  terminated_ = true;
-  QMetaObject::invokeMethod(
-      quitReceiver_.get(), [this] { if (terminated_) QCoreApplication::exit(0); },
-      Qt::QueuedConnection);
+  QCoreApplication::postEvent(quitReceiver_.get(), new QEvent(QEvent::Quit));
+}
+
+bool TApplication::QuitReceiver::event(QEvent* event) {
+  if (event->type() != QEvent::Quit) return QObject::event(event);
+  application_.terminated_ = true;
+  QCoreApplication::exit(0);
+  return true;
 }
 
 bool TApplication::FormWindowDestroyed(quintptr window) {

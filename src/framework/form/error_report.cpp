@@ -1,12 +1,9 @@
 #include "framework/form/error_report.h"
 
-#include <cxxabi.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
-#include <typeinfo>
 #include <vector>
 
 #include <QAction>
@@ -36,15 +33,6 @@
 
 namespace velmora::framework {
 namespace {
-
-QString ClassNameOf(const std::type_info& type) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(
-      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-  QString name = QString::fromLatin1(status == 0 && demangled ? demangled.get() : type.name());
-  const qsizetype colon = name.lastIndexOf(QLatin1String("::"));
-  return colon < 0 ? name : name.mid(colon + 2);
-}
 
 // A caption holds at most this many characters.
 constexpr qsizetype kCaptionLength = 63;
@@ -204,15 +192,16 @@ ErrorDescription DescribeError(std::exception_ptr error) {
     const std::string& message = e.Message();
     const qsizetype begin = QString::fromUtf8(message.data(), static_cast<qsizetype>(e.QuotedBegin())).size();
     const qsizetype length = QString::fromUtf8(e.QuotedText().data(), static_cast<qsizetype>(e.QuotedText().size())).size();
-    return {ClassNameOf(typeid(e)), QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())),
+    return {QString::fromLatin1(e.ClassName()), QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())),
             {begin, begin + length}};
   } catch (const Exception& e) {
     // The message itself, not what(): a field text may hold a zero character, which would
     // end a C string there.
     const std::string& message = e.Message();
-    return {ClassNameOf(typeid(e)), QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())), {}};
+    return {QString::fromLatin1(e.ClassName()), QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())), {}};
   } catch (const std::exception& e) {
-    return {ClassNameOf(typeid(e)), QString::fromUtf8(e.what()), {}};
+    // Not one of the program's errors: of no kind the report could name.
+    return {QStringLiteral("Exception"), QString::fromUtf8(e.what()), {}};
   } catch (...) {
     return {QStringLiteral("Exception"), QStringLiteral("Unknown error"), {}};
   }

@@ -1,10 +1,17 @@
 #include "framework/form/scaling.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace velmora::framework {
 
 int RoundHalfAwayFromZero(double value) { return static_cast<int>(std::round(value)); }
+
+int FittingPixelsPerInch(int screenWidth, int screenHeight) {
+  const double scale = std::min(static_cast<double>(screenWidth) / kDesignScreenWidth,
+                                static_cast<double>(screenHeight) / kDesignScreenHeight);
+  return std::max(static_cast<int>(kDesignPixelsPerInch), static_cast<int>(kDesignPixelsPerInch * scale));
+}
 
 int ScaledFontPixelSize(int designPixelSize, double pixelsPerInch) {
   if (pixelsPerInch == kDesignPixelsPerInch) return designPixelSize;

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -38,8 +39,7 @@ class FrameExtentsWatch : public QAbstractNativeEventFilter {
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) override {
     if (eventType != "xcb_generic_event_t") return false;
     if (WindowOf(*static_cast<const xcb_generic_event_t*>(message)) != window_) return false;
-    // Once the toolkit has taken the change in: it reads the extents anew after it.
-    QMetaObject::invokeMethod(placement_, &FramePlacement::Settle, Qt::QueuedConnection);
+    placement_->FramingChanged();
     return false;
   }
 
@@ -66,7 +66,17 @@ class FrameExtentsWatch : public QAbstractNativeEventFilter {
 };
 
 FramePlacement::FramePlacement(QWidget* window, std::function<QSize(const QMargins&)> clientSize)
-    : QObject(window), window_(window), clientSize_(std::move(clientSize)) {}
+    : QObject(window), window_(window), clientSize_(std::move(clientSize)), quietTimer_(new QTimer(this)) {
+  quietTimer_->setSingleShot(true);
+  quietTimer_->setInterval(kQuietTime);
+  connect(quietTimer_, &QTimer::timeout, this, &FramePlacement::Settle);
+}
+
+void FramePlacement::FramingChanged() {
+  // The window manager frames a window in a burst of changes; the frame is looked at once
+  // the burst is over and the toolkit has taken it in.
+  quietTimer_->start();
+}
 
 FramePlacement::~FramePlacement() = default;
 
@@ -109,6 +119,7 @@ void FramePlacement::PlaceCentred() {
 void FramePlacement::Stop() {
   settling_ = false;
   extentsWatch_.reset();
+  quietTimer_->stop();
 }
 
 void FramePlacement::Settle() {
@@ -116,7 +127,10 @@ void FramePlacement::Settle() {
   const QWindow* handle = window_->windowHandle();
   const QMargins margins =
       handle != nullptr && window_->isVisible() ? handle->frameMargins() : QMargins();
-  if (margins.isNull()) return;  // not framed yet, or never
+  // Not framed yet, or never; or caught while the window manager builds the frame, which
+  // the toolkit then measures smaller than the window inside it.
+  if (margins.isNull() || margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0)
+    return;
   lastSeenFrameMargins = margins;
   const bool firstLook = !framedFor_.isValid();
   if (firstLook) {

@@ -10,9 +10,9 @@
 // and stays.
 //
 // Nothing polls: the frame is looked at when the window is moved, resized or activated, and
-// on X11 when the window manager reparents, configures or maps the window or changes one of
-// its properties (it publishes the frame's extents so). A window that no window manager
-// frames is never looked at again.
+// on X11 once the window manager has rested after reparenting, configuring or mapping the
+// window or changing one of its properties (it publishes the frame's extents so). A window
+// that no window manager frames is never looked at again.
 #pragma once
 
 #include <chrono>
@@ -25,6 +25,7 @@
 #include <QPoint>
 #include <QSize>
 
+class QTimer;
 class QWidget;
 
 namespace velmora::framework {
@@ -38,6 +39,9 @@ class FramePlacement : public QObject {
   // How long a framed window's geometry is still put right after its frame was first seen.
   static constexpr std::chrono::milliseconds kSettleTime{300};
   static constexpr int kMostCorrections = 3;
+  // How long the window manager's changes to the framing have to rest before the frame is
+  // looked at.
+  static constexpr std::chrono::milliseconds kQuietTime{20};
 
   // clientSize gives the client area for a frame of the given margins.
   FramePlacement(QWidget* window, std::function<QSize(const QMargins&)> clientSize);
@@ -50,6 +54,10 @@ class FramePlacement : public QObject {
   // Looks at the frame again; the window calls it when it is moved, resized or activated.
   void Settle();
 
+  // The window manager has changed the window's framing (on X11): the frame is looked at
+  // once its changes rest.
+  void FramingChanged();
+
  private:
   QMargins CurrentFrameMargins() const;
   QSize OuterSize(const QMargins& margins) const;
@@ -60,6 +68,7 @@ class FramePlacement : public QObject {
   QWidget* window_;
   std::function<QSize(const QMargins&)> clientSize_;
   std::unique_ptr<FrameExtentsWatch> extentsWatch_;  // while settling, on X11
+  QTimer* quietTimer_;
   QPoint intendedPosition_;
   bool settling_ = false;
   int corrections_ = 0;

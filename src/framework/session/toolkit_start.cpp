@@ -1,10 +1,8 @@
 #include "toolkit_start.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -12,6 +10,10 @@
 #include <QByteArray>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include "framework/form/scaling.h"
+#include "message_output.h"
+#include "x_screen.h"
 
 namespace velmora::framework {
 namespace {
@@ -24,36 +26,28 @@ struct HeldMessage {
 
 struct Start {
   QString program;
-  QtMessageHandler previous = nullptr;
+  WindowSystemRequest request;
   std::vector<HeldMessage> held;
 };
 // The toolkit may start threads of its own that write messages while it starts.
 std::mutex startLock;
 Start* starting = nullptr;
 
-void Pass(QtMessageHandler handler, QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (handler != nullptr) {
-    handler(type, context, text);
-  } else {
-    std::fprintf(stderr, "%s\n", qPrintable(text));
-  }
+// Nothing of the half-made toolkit may run on the way out.
+[[noreturn]] void EndWithLine(const QString& line) {
+  const QByteArray bytes = (line + u'\n').toLocal8Bit();
+  WriteWithoutWaiting(bytes.constData(), bytes.size());
+  std::_Exit(1);
 }
-
-QString EnvironmentText(const char* name) { return qEnvironmentVariable(name); }
 
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   const std::lock_guard<std::mutex> guard(startLock);
-  if (starting == nullptr) return Pass(nullptr, type, context, text);  // started meanwhile
+  if (starting == nullptr) return WriteMessageWithoutWaiting(type, context, text);  // started meanwhile
   if (type != QtFatalMsg) {
     starting->held.push_back({type, QByteArray(context.category ? context.category : ""), text});
     return;
   }
-  const WindowSystemRequest request{EnvironmentText("QT_QPA_PLATFORM"), EnvironmentText("DISPLAY"),
-                                    EnvironmentText("WAYLAND_DISPLAY")};
-  const QByteArray line = (CannotStartLine(starting->program, request, text) + u'\n').toLocal8Bit();
-  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line.constData(), static_cast<size_t>(line.size()));
-  // Nothing of the half-made toolkit may run on the way out.
-  std::_Exit(1);
+  EndWithLine(CannotStartLine(starting->program, starting->request, text));
 }
 
 QStringList PlatformNames(const QString& platform) {
@@ -63,7 +57,59 @@ QStringList PlatformNames(const QString& platform) {
   return names;
 }
 
+bool AsksForX11(const WindowSystemRequest& request) {
+  const QStringList asked = PlatformNames(request.platform);
+  return asked.isEmpty() ? !request.display.isEmpty() : asked.constFirst() == QLatin1String("xcb");
+}
+
+// An X screen the toolkit would crash on ends the start here, and a density asked for in
+// QT_FONT_DPI is cut to what the windows fit before the toolkit reads it.
+void CheckXScreen(const Start& start) {
+  const std::optional<XScreenFacts> screen = ReadXScreen(start.request.display.toLocal8Bit());
+  if (!screen) return;
+  if (!screen->trueColour || screen->depth < kLeastScreenDepth) {
+    EndWithLine(start.program + QStringLiteral(": cannot start: the X display \"%1\" shows %2-bit %3 colour; "
+                                               "the windows need true colour of %4 bits or more")
+                                    .arg(start.request.display, QString::number(screen->depth),
+                                         screen->trueColour ? QStringLiteral("true") : QStringLiteral("indexed"),
+                                         QString::number(kLeastScreenDepth)));
+  }
+  bool isNumber = false;
+  const int asked = qEnvironmentVariableIntValue("QT_FONT_DPI", &isNumber);
+  const int fitting = FittingPixelsPerInch(screen->width, screen->height);
+  if (!isNumber || asked <= fitting) return;
+  qputenv("QT_FONT_DPI", QByteArray::number(fitting));
+  const QByteArray line =
+      (start.program + QStringLiteral(": QT_FONT_DPI asks for %1 pixels per inch; the windows fit this "
+                                      "%2 x %3 screen up to %4, which they take")
+                           .arg(asked).arg(screen->width).arg(screen->height).arg(fitting) + u'\n')
+          .toLocal8Bit();
+  WriteWithoutWaiting(line.constData(), line.size());
+}
+
+const char* ValueOf(const char* option, int& i, int argc, char** argv) {
+  const char* name = argv[i];
+  if (name[0] == '-' && name[1] == '-') ++name;  // the toolkit takes both forms
+  if (std::strcmp(name, option) != 0 || i + 1 >= argc) return nullptr;
+  return argv[++i];
+}
+
 }  // namespace
+
+WindowSystemRequest RequestedWindowSystem(int argc, char** argv) {
+  WindowSystemRequest request{qEnvironmentVariable("QT_QPA_PLATFORM"), qEnvironmentVariable("DISPLAY"),
+                              qEnvironmentVariable("WAYLAND_DISPLAY")};
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i] == nullptr) break;
+    if (const char* platform = ValueOf("-platform", i, argc, argv)) {
+      request.platform = QString::fromLocal8Bit(platform);
+    } else if (const char* display = ValueOf("-display", i, argc, argv)) {
+      request.display = QString::fromLocal8Bit(display);
+      request.displayGivenBy = QStringLiteral("-display");
+    }
+  }
+  return request;
+}
 
 QString CannotStartLine(const QString& program, const WindowSystemRequest& request,
                         const QString& fatal) {
@@ -96,8 +142,8 @@ QString CannotStartLine(const QString& program, const WindowSystemRequest& reque
       request.display.isEmpty()
           ? start + QStringLiteral("no X display: DISPLAY is not set; run it in a desktop session, or set "
                                    "DISPLAY to an X server")
-          : start + QStringLiteral("cannot open the X display \"%1\" (DISPLAY); is its X server running, "
-                                   "and may this user use it?").arg(request.display);
+          : start + QStringLiteral("cannot open the X display \"%1\" (%2); is its X server running, "
+                                   "and may this user use it?").arg(request.display, request.displayGivenBy);
   if (askedWayland && !askedX11) return noWayland;
   if (askedX11 && !askedWayland) return noX11;
   if (asked.isEmpty() || askedWayland) {
@@ -113,18 +159,27 @@ std::unique_ptr<QApplication> StartToolkit(int& argc, char** argv) {
   Start start;
   start.program = argc > 0 && argv[0] != nullptr ? QFileInfo(QString::fromLocal8Bit(argv[0])).fileName()
                                                  : QStringLiteral("velmora");
+  start.request = RequestedWindowSystem(argc, argv);
+  if (AsksForX11(start.request)) CheckXScreen(start);
   {
     const std::lock_guard<std::mutex> guard(startLock);
     starting = &start;
-    start.previous = qInstallMessageHandler(HoldMessage);
+    qInstallMessageHandler(HoldMessage);
   }
   auto toolkit = std::make_unique<QApplication>(argc, argv);
   const std::lock_guard<std::mutex> guard(startLock);
-  qInstallMessageHandler(start.previous);
+  qInstallMessageHandler(WriteMessageWithoutWaiting);
   starting = nullptr;
+  if (QGuiApplication::primaryScreen() == nullptr) {
+    // A platform that found no screen (linuxfb without a frame buffer) ends the process at
+    // the first window; its own account of why is the first thing it said.
+    const QString why = start.held.empty() ? QString() : QStringLiteral(" (%1)").arg(start.held.front().text);
+    EndWithLine(start.program + QStringLiteral(": cannot start: the window system \"%1\" has no screen%2")
+                                    .arg(QGuiApplication::platformName(), why));
+  }
   for (const HeldMessage& message : start.held) {
     const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
-    Pass(start.previous, message.type, context, message.text);
+    WriteMessageWithoutWaiting(message.type, context, message.text);
   }
   return toolkit;
 }

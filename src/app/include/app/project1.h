@@ -16,7 +16,8 @@ void StartUp(int& argc, char** argv, std::unique_ptr<framework::TApplication>& a
 
 // The whole program; gives the process's exit code: 0 after a normal end (SIGTERM, SIGINT
 // and SIGHUP end it so too), 1 after a failure before the message loop or a window system
-// that cannot be reached.
+// that cannot be reached. --help and --version are answered on standard output, with
+// exit code 0, before anything else starts.
 int Project1(int& argc, char** argv);
 
 }  // namespace velmora::app

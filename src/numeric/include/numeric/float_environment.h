@@ -38,9 +38,19 @@ void InitFloatEnvironment();
 // Raises the error of a fault code: EZeroDivide, EOverflow, EUnderflow, and EInvalidOp for
 // an invalid operation and every code not listed. Never returns.
 [[noreturn]] void FloatFaultHandler(std::uint8_t faultCode);
+// The message of that error.
+const char* FloatFaultMessage(std::uint8_t faultCode);
 
-// Hands the fault among flags, if any, to FloatFaultHandler. Invalid operation has
-// priority, then division by zero, then overflow, as in the x87 unit.
+// The fault code of the fault among flags that has priority (invalid operation, then
+// division by zero, then overflow, as in the x87 unit), or 0 for none.
+constexpr std::uint8_t FaultCodeOf(FloatFlags flags) {
+  if (flags & kFlagInvalid) return kFaultInvalid;
+  if (flags & kFlagZeroDivide) return kFaultZeroDivide;
+  if (flags & kFlagOverflow) return kFaultOverflow;
+  return 0;
+}
+
+// Hands the fault among flags, if any, to FloatFaultHandler.
 void RaiseFaultFromFlags(FloatFlags flags);
 
 namespace detail {

@@ -83,30 +83,45 @@ inline ExtendedFields SixByteToFields(SixByteReal value) {
   };
 }
 
-inline SixByteReal FieldsToSixByte(ExtendedFields f) {
+// The six-byte real of the fields into out; false, and out untouched, when the value is
+// beyond the six-byte range.
+inline bool FieldsToSixByteInRange(ExtendedFields f, SixByteReal& out) {
   int biased = f.BiasedExponent;
   // An encoding without its integer bit (never produced by arithmetic) is read for the
   // value it stands for.
   if (biased != 0 && biased != kExtendedExponentMask && (f.Significand >> 63) == 0) {
-    if (f.Significand == 0) return SixByteReal{};
+    if (f.Significand == 0) {
+      out = SixByteReal{};
+      return true;
+    }
     const int shift = std::countl_zero(f.Significand);
     f.Significand <<= shift;
     biased -= shift;
   }
-  if (biased <= kSixByteExponentOffset) return SixByteReal{};
+  if (biased <= kSixByteExponentOffset) {
+    out = SixByteReal{};
+    return true;
+  }
   int e = biased - kSixByteExponentOffset;
-  if (e >= kSixByteExponentLimit) RaiseSixByteOverflow();
+  if (e >= kSixByteExponentLimit) return false;
 
   constexpr std::uint64_t kLeadingBit = std::uint64_t{1} << kSixByteFractionBits;
   std::uint64_t k = f.Significand >> kSixByteDroppedBits;  // the integer bit included
   if (f.Significand & (std::uint64_t{1} << (kSixByteDroppedBits - 1))) ++k;  // ties away from zero
   if (k == 2 * kLeadingBit) {
     k = kLeadingBit;
-    if (++e == kSixByteExponentLimit) RaiseSixByteOverflow();
+    if (++e == kSixByteExponentLimit) return false;
   }
   const std::uint64_t fraction = k - kLeadingBit;
-  return SixByteFromWord(static_cast<std::uint64_t>(e) | (fraction << kSixByteFractionShift) |
-                         (std::uint64_t{f.Negative} << kSixByteSignShift));
+  out = SixByteFromWord(static_cast<std::uint64_t>(e) | (fraction << kSixByteFractionShift) |
+                        (std::uint64_t{f.Negative} << kSixByteSignShift));
+  return true;
+}
+
+inline SixByteReal FieldsToSixByte(ExtendedFields f) {
+  SixByteReal r;
+  if (!FieldsToSixByteInRange(f, r)) [[unlikely]] RaiseSixByteOverflow();
+  return r;
 }
 
 }  // namespace detail
@@ -118,5 +133,10 @@ inline Extended SixByteToExtended(SixByteReal value) { return JoinExtended(detai
 // rounding mode plays no part. Magnitudes below 2^-128 become zero; from 2^127 - 2^86 up
 // (and every infinity and NaN) it raises EOverflow, "Floating point overflow".
 inline SixByteReal ExtendedToSixByte(Extended value) { return detail::FieldsToSixByte(SplitExtended(value)); }
+// The same into out for a caller that takes the overflow as a value: false, and out
+// untouched, where ExtendedToSixByte raises.
+inline bool ExtendedToSixByteInRange(Extended value, SixByteReal& out) {
+  return detail::FieldsToSixByteInRange(SplitExtended(value), out);
+}
 
 }  // namespace velmora

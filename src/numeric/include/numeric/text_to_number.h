@@ -1,6 +1,7 @@
 // Text to number: the fixed scan and the power-of-ten scaling (powers_of_ten.h).
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "numeric/decimal_mark.h"
@@ -28,5 +29,10 @@ inline Extended TextToNumber(std::string_view text) { return TextToNumber(text, 
 // the six-byte range.
 SixByteReal TextToSixByte(std::string_view text, NumberOptions options);
 inline SixByteReal TextToSixByte(std::string_view text) { return TextToSixByte(text, ProgramNumberOptions()); }
+
+// What TextToSixByte comes to, for a caller that takes a fault as a value instead of an
+// error: the value into out on Read, out untouched otherwise.
+enum class TextReading : std::uint8_t { Read, NotANumber, Overflow };
+TextReading ReadSixByte(std::string_view text, NumberOptions options, SixByteReal& out);
 
 }  // namespace velmora

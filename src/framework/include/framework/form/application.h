@@ -7,10 +7,11 @@
 #include <memory>
 #include <vector>
 
+#include <QObject>
 #include <QString>
 
 class QApplication;
-class QObject;
+class QEvent;
 class QIcon;
 class QSocketNotifier;
 
@@ -42,7 +43,6 @@ class TApplication {
   // created becomes the main form; a form stored as visible is shown at once.
   template <class Form>
   void CreateForm(Form*& variable) {
-    BeforeFormCreated();
     auto form = std::make_unique<Form>();
     variable = form.get();
     Adopt(std::move(form), [&variable] { variable = nullptr; });
@@ -55,24 +55,32 @@ class TApplication {
   // quit request is taken; gives the exit code.
   int Run();
 
-  // Posts the quit request and returns at once; the loop ends when it takes it.
+  // Posts the quit request (a QEvent::Quit to the program's own queue) and returns at
+  // once; the loop ends when it takes it.
   void Terminate();
+  // True once the loop has taken the quit request.
   bool Terminated() const { return terminated_; }
-  // Takes back a quit request not yet taken by the loop: for tests that press the
-  // program's exit keys and go on.
-  void WithdrawQuitRequest() { terminated_ = false; }
 
   // The application-level error report for an error that left an event handler.
   void HandleException(std::exception_ptr error) noexcept;
 
  private:
-  void BeforeFormCreated();
+  // Takes the quit request: the program is ending from here.
+  class QuitReceiver : public QObject {
+   public:
+    explicit QuitReceiver(TApplication& application) : application_(application) {}
+    bool event(QEvent* event) override;
+
+   private:
+    TApplication& application_;
+  };
+
   void Adopt(std::unique_ptr<TForm> form, std::function<void()> forget);
   bool FormWindowDestroyed(quintptr window);
 
   std::unique_ptr<QApplication> ownToolkit_;
   // Receives the posted quit request; gone with the application object.
-  std::unique_ptr<QObject> quitReceiver_;
+  std::unique_ptr<QuitReceiver> quitReceiver_;
   std::unique_ptr<QSocketNotifier> endRequests_;
   std::unique_ptr<DestroyedWindowWatch> destroyedWindows_;
   QString title_;

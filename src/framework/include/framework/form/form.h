@@ -49,10 +49,6 @@ class TForm : public QWidget {
   void Show();
 
   bool VisibleAtCreation() const { return style_.visibleAtCreation; }
-  const FormStyle& Style() const { return style_; }
-
-  // The outer size of the layout, frame and caption included.
-  QSize DesignOuterSize() const { return designOuterSize_; }
 
   // The client area, which holds the controls, and the menu bar above it, if the layout has
   // one. (A plain window with a layout of its own: a main window's docks and tool bars would
@@ -97,7 +93,7 @@ class TForm : public QWidget {
   FormStyle style_;
   QWidget* clientArea_ = nullptr;
   QMenuBar* menuBar_ = nullptr;
-  QSize designOuterSize_;
+  QSize designOuterSize_;  // frame and caption included
   QHash<QWidget*, QRect> designGeometry_;
   int layoutTextHeight_ = kDesignTextHeight;
   QSize layoutOverflow_{0, 0};

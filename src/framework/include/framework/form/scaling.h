@@ -18,6 +18,13 @@ constexpr double kDesignPixelsPerInch = 96.0;
 // pixels high here; the layouts' own figures assume that line.
 constexpr int kDesignTextHeight = 15;
 
+// The layouts were drawn to fit a 640 x 480 screen at 96 pixels per inch. On a larger
+// screen a density is honoured up to the one at which that screen becomes this one (in its
+// shorter proportion), so the windows always fit.
+constexpr int kDesignScreenWidth = 640;
+constexpr int kDesignScreenHeight = 480;
+int FittingPixelsPerInch(int screenWidth, int screenHeight);
+
 // Halves go away from zero, as the layouts' figures were always rounded.
 int RoundHalfAwayFromZero(double value);
 
