@@ -7,7 +7,7 @@
 #include "exact_rounding.h"
 #include "numeric/extended_arithmetic.h"
 #include "number_to_text_internal.h"
-#include "numeric/powers_of_ten.h"
+#include "powers_of_ten.h"
 #include "numeric/six_byte_real.h"
 #include "numeric/utf8.h"
 
@@ -16,12 +16,12 @@ namespace velmora {
 namespace {
 
 constexpr int kShownDigits = 15;
-constexpr int kGeneratedDigits = 18;
+using detail::kGeneratedDigits;
+using detail::kScaledBound;
 // The digits generated beyond those shown, 18 − 15, as the factor that drops them, and the
 // value of the dropped digits from which the shown ones round up (a 16th digit of 5).
 constexpr std::uint64_t kDroppedDigitsFactor = 1000;
 constexpr std::uint64_t kRoundUpFrom = kDroppedDigitsFactor / 2;
-constexpr std::uint64_t kScaledBound = 1000000000000000000ull;  // 10^18
 constexpr std::uint64_t kShownBound = 1000000000000000ull;      // 10^15
 constexpr Extended kScaledBoundValue = detail::ScaledSignificand(0xDE0B6B3A76400000, -4);  // 10^18, exact
 constexpr Extended kTen = detail::ScaledSignificand(0xA000000000000000, -60);
@@ -99,33 +99,10 @@ ShownDigits SplitShown(std::uint64_t shown) {
   return d;
 }
 
-// First guess of the decimal exponent from the binary one: floor(e · log10 2) + 1, with
-// 1233/4096 standing for log10 2. It is the true exponent or one less.
-int FirstExponentGuess(const ExtendedFields& fields) {
-  const int e = fields.BiasedExponent - kExtendedBias;
-  return ((e * 1233) >> 12) + 1;
-}
-
 }  // namespace
 
-bool detail::ScaleExactly(const ExtendedFields& fields, ScaledDigits& out) {
-  const int exponent = FirstExponentGuess(fields);
-  const exact::Binary value{fields.Significand, fields.BiasedExponent - kExtendedBias - 63};
-  exact::Binary s;
-  std::uint64_t integer;
-  if (!exact::Scale(value, kGeneratedDigits - exponent, s) || !exact::RoundToUInt64(s, integer)) return false;
-  int corrected = exponent;
-  if (integer >= kScaledBound) {
-    if (!exact::RoundToUInt64(exact::RoundTenth(integer), integer)) return false;
-    ++corrected;
-  }
-  if (integer >= kScaledBound) return false;
-  out = {integer, corrected};
-  return true;
-}
-
 detail::ScaledDigits detail::ScaleByOperations(const ExtendedFields& fields) {
-  int exponent = FirstExponentGuess(fields);
+  int exponent = detail::FirstExponentGuess(fields);
   const Extended magnitude = JoinExtended({false, fields.BiasedExponent, fields.Significand});
   FloatFlags flags = 0;
   const auto atLeastBound = [&flags](Extended v) {
@@ -150,7 +127,7 @@ detail::ScaledDigits detail::ScaleByOperations(const ExtendedFields& fields) {
 namespace {
 
 // The shown digits by the fixed method.
-ShownDigits DigitsOf(const ExtendedFields& fields) {
+[[gnu::always_inline]] inline ShownDigits DigitsOf(const ExtendedFields& fields) {
   detail::ScaledDigits digits;
   if (!detail::ScaleExactly(fields, digits)) digits = detail::ScaleByOperations(fields);
   std::uint64_t scaled = digits.Integer;
@@ -181,15 +158,34 @@ ShownDigits DigitsOf(const ExtendedFields& fields) {
 // bytes: every store is of whole registers (16 bytes of digits, 4 of the mark or of
 // zeros), and the end then moves by what counts; the longest text ends well inside the
 // room with 16 bytes to spare.
+// The mark's UTF-8 bytes in one word, the first lowest, and how many there are.
+struct MarkBytes {
+  std::uint32_t Word;
+  std::size_t Length;
+};
+
+[[gnu::noinline]] MarkBytes EncodeWideMark(char32_t mark) {
+  char bytes[4] = {};
+  const std::size_t length = utf8::Encode(mark, bytes);
+  std::uint32_t word = 0;
+  for (int i = 0; i < 4; ++i) word |= std::uint32_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+  return {word, length};
+}
+
+MarkBytes EncodeMark(char32_t mark) { return mark < 0x80 ? MarkBytes{mark, 1} : EncodeWideMark(mark); }
+
 std::size_t FormatShown(const ShownDigits& d, char32_t mark, char* out) {
-  char markBytes[4] = {static_cast<char>(mark)};
-  const std::size_t markLength = mark < 0x80 ? 1 : utf8::Encode(mark, markBytes);
+  const MarkBytes markBytes = EncodeMark(mark);
   const int n = d.Count;
   const int e = d.Exponent;
   char* p = out;
   const auto putMark = [&] {
-    std::memcpy(p, markBytes, 4);
-    p += markLength;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(p, &markBytes.Word, 4);
+    } else {
+      for (int i = 0; i < 4; ++i) p[i] = static_cast<char>(markBytes.Word >> (8 * i));
+    }
+    p += markBytes.Length;
   };
 
   if (d.Negative) *p++ = '-';
@@ -242,7 +238,9 @@ bool HasNoDigits(const ExtendedFields& fields) {
          (fields.Significand >> 63) == 0;
 }
 
-ShownDigits ShownOf(const ExtendedFields& fields) { return HasNoDigits(fields) ? ShownDigits{} : DigitsOf(fields); }
+ShownDigits ShownOf(const ExtendedFields& fields) {
+  return HasNoDigits(fields) ? ShownDigits{} : DigitsOf(fields);
+}
 
 DecimalForm FormOf(const ShownDigits& d) {
   DecimalForm form;

@@ -1,5 +1,7 @@
 #include "numeric/text_to_number.h"
 
+#include <bit>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 
@@ -7,7 +9,7 @@
 #include "numeric/errors.h"
 #include "exact_rounding.h"
 #include "numeric/extended_arithmetic.h"
-#include "numeric/powers_of_ten.h"
+#include "powers_of_ten.h"
 #include "numeric/six_byte_real.h"
 #include "numeric/utf8.h"
 
@@ -45,6 +47,39 @@ constexpr int kExactDigits = 19;
 constexpr int kLargestExponent = 4999;
 constexpr int kExponentStop = kLargestExponent / 10 + 1;
 
+// Eight bytes of a text as one word, the first byte lowest, and whether all eight are
+// digits: each byte from "0" to "9" has 3 in its high half, and adding 6 keeps it so.
+inline bool EightDigitsAt(const char* at, std::uint64_t& word) {
+  std::memcpy(&word, at, 8);
+  constexpr std::uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0ull;
+  return ((word & kHighHalves) | (((word + 0x0606060606060606ull) & kHighHalves) >> 4)) == 0x3333333333333333ull;
+}
+
+// The value of eight digit bytes: pairs, then fours, then all eight, by multiplications in
+// lanes that cannot carry into each other.
+inline std::uint64_t EightDigitsValue(std::uint64_t word) {
+  word -= 0x3030303030303030ull;
+  word = word * 10 + (word >> 8);  // two-digit values in every other byte
+  constexpr std::uint64_t kPairs = 0x000000FF000000FFull;
+  constexpr std::uint64_t kHundredsAndMillions = 100 + (1000000ull << 32);
+  constexpr std::uint64_t kOnesAndTenThousands = 1 + (10000ull << 32);
+  return (((word & kPairs) * kHundredsAndMillions) + (((word >> 16) & kPairs) * kOnesAndTenThousands)) >> 32;
+}
+
+// A run of digits taken into digits (exactly while there are at most 19 of all), eight at a
+// time where eight bytes of the text are at hand.
+template <typename CharT>
+[[gnu::always_inline]] inline void TakeDigits(Cursor<CharT>& c, std::uint64_t& digits) {
+  if constexpr (std::is_same_v<CharT, char> && std::endian::native == std::endian::little) {
+    std::uint64_t word;
+    while (c.End - c.At >= 8 && EightDigitsAt(c.At, word)) {
+      digits = digits * 100000000 + EightDigitsValue(word);
+      c.At += 8;
+    }
+  }
+  for (unsigned d; (d = c.DigitValue()) < 10; ++c.At) digits = digits * 10 + d;
+}
+
 // The form of a number: spaces, an optional sign, digits with at most one decimal mark
 // (at least one digit or the mark), an optional exponent, spaces, and the end.
 template <typename CharT>
@@ -57,13 +92,13 @@ template <typename CharT>
 
   std::uint64_t digits = 0;
   n.IntegerDigits = c.At;
-  for (unsigned d; (d = c.DigitValue()) < 10; ++c.At) digits = digits * 10 + d;
+  TakeDigits(c, digits);
   n.IntegerCount = static_cast<int>(c.At - n.IntegerDigits);
   n.FractionDigits = c.At;
   n.FractionCount = 0;
   if (c.Peek() == mark && mark != 0) {
     n.FractionDigits = ++c.At;
-    for (unsigned d; (d = c.DigitValue()) < 10; ++c.At) digits = digits * 10 + d;
+    TakeDigits(c, digits);
     n.FractionCount = static_cast<int>(c.At - n.FractionDigits);
   }
   if (c.At == mantissaStart) return false;
@@ -150,7 +185,7 @@ template <typename CharT>
 }
 
 template <typename CharT>
-bool Scan(const CharT* chars, std::size_t length, char32_t mark, ExtendedFields& value) {
+[[gnu::always_inline]] inline bool Scan(const CharT* chars, std::size_t length, char32_t mark, ExtendedFields& value) {
   ScannedNumber<CharT> n;
   return ReadForm(Cursor<CharT>{chars, chars + length}, mark, n) && ValueOf(n, value);
 }
@@ -174,7 +209,7 @@ std::size_t DecodeExamined(std::string_view text, char32_t (&buffer)[kScanLimit 
   return Scan(buffer, n, mark, value);
 }
 
-bool ScanText(std::string_view text, char32_t mark, ExtendedFields& value) {
+[[gnu::always_inline]] inline bool ScanText(std::string_view text, char32_t mark, ExtendedFields& value) {
   // A text's first 63 bytes read the same as bytes or as characters when the mark is
   // ASCII: a byte from 0x80 up belongs to a character outside ASCII, which fails the scan
   // where it stands either way, and a scan that succeeds saw only ASCII, so its 63 bytes
@@ -185,7 +220,7 @@ bool ScanText(std::string_view text, char32_t mark, ExtendedFields& value) {
 
 [[noreturn, gnu::noinline]] void RaiseNotANumber(std::string_view text) { throw EConvertError::NotANumber(text); }
 
-ExtendedFields TextToFields(std::string_view text, NumberOptions options) {
+[[gnu::always_inline]] inline ExtendedFields TextToFields(std::string_view text, NumberOptions options) {
   ExtendedFields value;
   if (!ScanText(text, options.DecimalMark, value)) RaiseNotANumber(text);
   return value;

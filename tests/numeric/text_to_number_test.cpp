@@ -6,6 +6,7 @@
 #include <string>
 
 #include "numeric/numeric.h"
+#include "powers_of_ten.h"
 #include "support/caller_float_state.h"
 #include "support/extended_hex.h"
 
@@ -167,6 +168,39 @@ TEST_F(TextToNumberTest, IllFormedUtf8NeverCrashesNorMakesAnIllFormedMessage) {
   };
   for (const auto& t : cases) {
     EXPECT_EQ(ConvertErrorOf(t.text), "'" + t.shown + kSuffix);
+  }
+}
+
+// A field text's digits are read several at a time where they run long; the scan of decoded
+// characters reads them one by one. Every run length, and every byte next to the digits'
+// range at every place of a run, gives both the same outcome.
+TEST_F(TextToNumberTest, DigitRunsOfEveryLengthReadAsCharactersDo) {
+  const auto same = [](const std::string& text) {
+    const std::u32string chars(text.begin(), text.end());
+    Extended byCharacters{};
+    const bool accepted = ScanNumber(chars.c_str(), byCharacters);
+    try {
+      const Extended value = TextToNumber(text);
+      EXPECT_TRUE(accepted) << "'" << text << "' read as " << ExtendedHex(value);
+      if (accepted) {
+        EXPECT_EQ(ExtendedHex(value), ExtendedHex(byCharacters)) << "'" << text << "'";
+      }
+    } catch (const EConvertError&) {
+      EXPECT_FALSE(accepted) << "'" << text << "' rejected";
+    }
+  };
+  const std::string digits = "9876543210123456789012345";
+  for (std::size_t n = 1; n <= digits.size(); ++n) {
+    const std::string run = digits.substr(0, n);
+    for (const std::string& text : {run, "-" + run, run + ".5", "0." + run, run + "." + run, run + "e-7", " " + run + " "})
+      same(text);
+    for (std::size_t at = 0; at < n; ++at)
+      for (const char odd : {'/', ':', ' ', '.', 'e', '\x80'}) {
+        std::string text = run;
+        text[at] = odd;
+        same(text);
+        same("1." + text);
+      }
   }
 }
 
