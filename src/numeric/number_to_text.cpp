@@ -7,7 +7,7 @@
 #include "exact_rounding.h"
 #include "numeric/extended_arithmetic.h"
 #include "number_to_text_internal.h"
-#include "numeric/powers_of_ten.h"
+#include "powers_of_ten.h"
 #include "numeric/six_byte_real.h"
 #include "numeric/utf8.h"
 

@@ -1,4 +1,4 @@
-#include "numeric/powers_of_ten.h"
+#include "powers_of_ten.h"
 
 namespace velmora {
 

@@ -9,7 +9,7 @@
 #include "numeric/errors.h"
 #include "exact_rounding.h"
 #include "numeric/extended_arithmetic.h"
-#include "numeric/powers_of_ten.h"
+#include "powers_of_ten.h"
 #include "numeric/six_byte_real.h"
 #include "numeric/utf8.h"
 

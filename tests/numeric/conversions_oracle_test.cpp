@@ -14,6 +14,7 @@
 #include <string>
 
 #include "numeric/numeric.h"
+#include "powers_of_ten.h"
 #include "support/caller_float_state.h"
 #include "support/decimal_text.h"
 #include "support/extended_hex.h"

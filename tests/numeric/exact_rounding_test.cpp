@@ -8,6 +8,7 @@
 #include <random>
 
 #include "number_to_text_internal.h"
+#include "powers_of_ten.h"
 #include "numeric/numeric.h"
 #include "support/decimal_text.h"
 #include "support/extended_hex.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "numeric/numeric.h"
+#include "powers_of_ten.h"
 #include "support/caller_float_state.h"
 #include "support/extended_hex.h"
 

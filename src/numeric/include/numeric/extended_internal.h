@@ -8,7 +8,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <type_traits>
 
 #include "numeric/extended.h"
 #include "numeric/extended_flags.h"
@@ -124,17 +123,9 @@ struct QuotientRemainder {
   std::uint64_t Remainder;
 };
 
+// Written in C++ alone, with no asm on any target: the arithmetic is the program's own, so
+// the one source is what every compiler builds and what the tests prove.
 constexpr QuotientRemainder Divide128By64(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
-#if defined(VELMORA_EXTENDED_INT128) && defined(__x86_64__)
-  // The unit's own 128-by-64 division, whose quotient fits here by the contract above; the
-  // compiler's 128-bit division calls a run-time routine that tests for the general case
-  // first.
-  if (!std::is_constant_evaluated()) {
-    std::uint64_t quotient, remainder;
-    __asm__("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(divisor) : "cc");
-    return {quotient, remainder};
-  }
-#endif
 #ifdef VELMORA_EXTENDED_INT128
   const UInt128 n = (static_cast<UInt128>(high) << 64) | low;
   return {static_cast<std::uint64_t>(n / divisor), static_cast<std::uint64_t>(n % divisor)};

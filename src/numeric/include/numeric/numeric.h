@@ -8,7 +8,6 @@
 #include "numeric/extended_arithmetic.h"
 #include "numeric/float_environment.h"
 #include "numeric/number_to_text.h"
-#include "numeric/powers_of_ten.h"
 #include "numeric/short_text.h"
 #include "numeric/single_real.h"
 #include "numeric/six_byte_real.h"
