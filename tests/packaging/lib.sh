@@ -63,7 +63,7 @@ check_tree() {
       || file -b "$prefix/bin/$program" | grep -q '^ELF 64-bit LSB executable' \
       || fail "bin/$program is not an executable: $(file -b "$prefix/bin/$program")"
   done
-  check_solve_command "$prefix"
+  check_programs "$prefix"
 
   for size in "$@"; do
     png="$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
@@ -82,16 +82,18 @@ check_tree() {
     || { cat "$scratch/tree.log" >&2; fail "appstreamcli validate-tree rejects the installed tree"; }
 }
 
-# The command-line program as installed: it runs, and both manual pages are compressed pages
-# that man can format without a warning, whose NAME line indexes them and whose version is the
-# program's.
-#   check_solve_command PREFIX
-check_solve_command() {
+# Both programs as installed: velmora-solve solves, velmora answers --version without a
+# display, both name the same version, and both manual pages are compressed pages that man can
+# format without a warning, whose NAME line indexes them and whose version is the programs'.
+#   check_programs PREFIX
+check_programs() {
   local prefix=$1 version
   [ "$(printf '1\t-3\t2\n' | "$prefix/bin/velmora-solve")" = "$(printf '2\t1')" ] \
     || fail "the installed velmora-solve does not solve 1, -3, 2"
   version=$("$prefix/bin/velmora-solve" --version | sed -n '1s/^velmora-solve (Velmora) //p')
   [ -n "$version" ] || fail "velmora-solve --version does not name its version"
+  [ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/velmora" --version </dev/null | head -n 1)" \
+    = "velmora (Velmora) $version" ] || fail "velmora --version does not name velmora-solve's version, $version"
   check_manual_page "$prefix/share/man/man1/velmora-solve.1.gz" velmora-solve "$version"
   check_manual_page "$prefix/share/man/man1/velmora.1.gz" velmora "$version"
 }
