@@ -16,7 +16,7 @@
 #include "framework/form/handlers.h"
 #include "message_label.h"
 #include "window_font.h"
-#include "message_box_watcher.h"
+#include "support/message_box_watcher.h"
 #include "numeric/errors.h"
 
 using velmora::testing::MessageBoxWatcher;
