@@ -11,7 +11,7 @@
 #include <QScreen>
 #include <QtTest>
 
-#include "message_box_watcher.h"
+#include "support/message_box_watcher.h"
 #include "program_windows.h"
 
 using velmora::testing::MessageBoxWatcher;
