@@ -26,7 +26,7 @@
 #include "app/unit1.h"
 #include "app/unit2.h"
 #include "framework/form/application.h"
-#include "message_box_watcher.h"
+#include "support/message_box_watcher.h"
 #include "numeric/errors.h"
 #include "numeric/numeric.h"
 
