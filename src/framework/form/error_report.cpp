@@ -54,7 +54,8 @@ class ButtonsWithoutIcons : public QProxyStyle {
 // stays the text given. The box is never larger than the screen's free area.
 void PrepareMessageBox(QMessageBox& box, const QString& text, QuotedRange quoted = {}) {
   box.setTextFormat(Qt::PlainText);  // the message may quote what the user typed; never markup
-  const double pixelsPerInch = LayoutPixelsPerInch(QGuiApplication::primaryScreen());
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const double pixelsPerInch = LayoutPixelsPerInch(screen);
   box.setFont(WindowFont(false, ScaledFontPixelSize(kDesignFontPixelSize, pixelsPerInch)));
   if (auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
     icon->setPixmap(StopIcon(pixelsPerInch));
