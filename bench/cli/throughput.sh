@@ -51,7 +51,7 @@ mawk -v n="$lines" 'BEGIN {
 # The same coefficients, each line made one that faults: every other A not a number, the
 # rest with C of A's sign and a negative discriminant.
 faults=$work/faults.tsv
-mawk -F'\t' -v OFS='\t' '{ if (NR % 2) $1 = "x" $1; else { $2 = 0; $3 = ($1 < 0 ? -1 : 1) * ($3 < 0 ? -$3 : $3) + 1 } print }' \
+mawk -F'\t' -v OFS='\t' '{ if (NR % 2) $1 = "x" $1; else { $2 = 0; $3 = ($1 < 0 ? -1 : 1) * (($3 < 0 ? -$3 : $3) + 1) } print }' \
   "$input" >"$faults"
 
 plain_formula='{ d = $2 * $2 - 4 * $1 * $3; s = sqrt(d); print (-$2 + s) / (2 * $1), (-$2 - s) / (2 * $1) }'
