@@ -14,12 +14,14 @@ set(VELMORA_GUI_TEST_ENVIRONMENT
   "QT_ENABLE_HIGHDPI_SCALING=0"
   "LSAN_OPTIONS=suppressions=${_velmora_offscreen}/gui-leak-suppressions.txt:print_suppressions=0")
 
-# velmora_add_gui_test(name [NO_TEST] SOURCES... [LIBRARIES...]): a Qt Test program, and
-# unless NO_TEST (for a caller that runs it its own way) its test, labelled gui.
+# velmora_add_gui_test(name [NO_TEST] SOURCES... [LIBRARIES...]): a Qt Test program, which
+# finds the tests' shared helpers as "support/...", and unless NO_TEST (for a caller that runs
+# it its own way) its test, labelled gui.
 function(velmora_add_gui_test name)
   cmake_parse_arguments(ARG "NO_TEST" "" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} Qt6::Test Qt6::Widgets velmora_warnings)
   if(NOT ARG_NO_TEST)
     add_test(NAME ${name} COMMAND ${name})

@@ -23,6 +23,7 @@ short_form() {
     "taskset "*numeric_bench*|"taskset "*extended_bench*)
       echo "--benchmark_repetitions=1 --benchmark_min_time=0.001" ;;
     "valgrind "*numeric_bench*) echo "--benchmark_min_time=0.001" ;;
+    "bash bench/numeric_instructions.sh"*) echo "-n 2" ;;
     "bash bench/startup/measure.sh"*) echo "-n 1" ;;
     "bash bench/cli/throughput.sh"*) echo "-n 1 -l 1000" ;;
     "bash bench/soak/soak.sh"*) echo "-n 50" ;;

@@ -9,15 +9,8 @@
 # A benchmark, not a test: it takes minutes and judges nothing but prints the goal.
 # shellcheck source=../preamble.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../preamble.sh"
-operations=3000
-build=$bench_root/build/default
-while getopts n:b: option; do
-  case $option in
-    n) operations=$OPTARG ;;
-    b) build=$(realpath -m "$OPTARG") ;;
-    *) echo "usage: $0 [-n OPERATIONS] [-b BUILD_DIR]" >&2; exit 2 ;;
-  esac
-done
+bench_options OPERATIONS 3000 "$bench_root/build/default" "$@"
+operations=$bench_count build=$bench_build
 
 bench_prepare test default "$build" velmora
 cd "$bench_root"

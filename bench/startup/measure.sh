@@ -18,15 +18,8 @@
 # shellcheck source=../preamble.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../preamble.sh"
 root=$bench_root
-runs=10
-build=$root/build/bench
-while getopts n:b: option; do
-  case $option in
-    n) runs=$OPTARG ;;
-    b) build=$(realpath -m "$OPTARG") ;;
-    *) echo "usage: $0 [-n RUNS] [-b BUILD_DIR]" >&2; exit 2 ;;
-  esac
-done
+bench_options RUNS 10 "$root/build/bench" "$@"
+runs=$bench_count build=$bench_build
 
 bench_prepare bench bench "$build" velmora startup_empty_window startup_text_window startup_paint_timer
 cd "$root"

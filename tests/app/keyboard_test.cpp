@@ -4,7 +4,7 @@
 #include <QMenu>
 #include <QtTest>
 
-#include "message_box_watcher.h"
+#include "support/message_box_watcher.h"
 #include "program_windows.h"
 
 using velmora::testing::ProgramWindows;

@@ -26,7 +26,7 @@
 #include "app/unit1.h"
 #include "app/unit2.h"
 #include "framework/form/application.h"
-#include "message_box_watcher.h"
+#include "support/message_box_watcher.h"
 #include "numeric/errors.h"
 #include "numeric/numeric.h"
 
@@ -46,12 +46,17 @@ void* Allocate(std::size_t size) {
 
 }  // namespace
 
+// Every form of new and delete but the aligned ones, so that what one allocates the other frees.
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size == 0 ? 1 : size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size == 0 ? 1 : size); }
 void operator delete(void* memory) noexcept { std::free(memory); }
 void operator delete[](void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
 
 namespace {
 

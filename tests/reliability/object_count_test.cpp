@@ -6,7 +6,7 @@
 #include <QMessageBox>
 #include <QtTest>
 
-#include "message_box_watcher.h"
+#include "support/message_box_watcher.h"
 #include "program_windows.h"
 
 using velmora::testing::MessageBoxWatcher;

@@ -50,7 +50,7 @@ TApplication::TApplication(int& argc, char** argv) {
     });
   }
   destroyedWindows_ = std::make_unique<DestroyedWindowWatch>(
-      [this](WId window) { return MainFormDestroyed(window); });
+      [this](WId window) { return FormWindowDestroyed(window); });
   QCoreApplication::instance()->installNativeEventFilter(destroyedWindows_.get());
   Application = this;
 }
@@ -90,7 +90,10 @@ void TApplication::SetIcon(const QIcon& icon) {
 
 void TApplication::Adopt(std::unique_ptr<TForm> form, std::function<void()> forget) {
   TForm* created = form.get();
-  for (QLineEdit* edit : created->findChildren<QLineEdit*>()) ForgetUndoHistoryOnLeaving(*edit);
+  for (QLineEdit* edit : created->findChildren<QLineEdit*>()) {
+    ForgetUndoHistoryOnLeaving(*edit);
+    KeepWholeCharacters(*edit);
+  }
   forms_.push_back(std::move(form));
   forgetters_.push_back(std::move(forget));
   formOrder_.push_back(created);
@@ -118,11 +121,21 @@ bool TApplication::QuitReceiver::event(QEvent* event) {
   return true;
 }
 
-bool TApplication::MainFormDestroyed(quintptr window) {
+bool TApplication::FormWindowDestroyed(quintptr window) {
   // The toolkit may make a form's window anew; only the one the form has now counts.
-  if (mainForm_ == nullptr || terminated_ || mainForm_->internalWinId() != window) return false;
-  Terminate();
-  return true;
+  if (terminated_) return false;
+  for (TForm* form : formOrder_) {
+    if (form->internalWinId() != window) continue;
+    if (form == mainForm_) {
+      Terminate();
+    } else {
+      // Not from inside the window system's event: the form lets go of its window once the
+      // event has been handled.
+      QMetaObject::invokeMethod(form, [form] { form->WindowLost(); }, Qt::QueuedConnection);
+    }
+    return true;
+  }
+  return false;
 }
 
 void TApplication::HandleException(std::exception_ptr error) noexcept {
