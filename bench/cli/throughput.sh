@@ -5,8 +5,8 @@
 # time goes (the solve command alone, the batch path in memory).
 #   bash bench/cli/throughput.sh [-n RUNS] [-l LINES] [-c CORE] [-j JOBS] [-b BUILD_DIR]
 # RUNS (default 5) timed runs of each, taken in turns; the median counts. LINES defaults
-# to 1000000; CORE to the last one; JOBS to 8 (on the last JOBS cores; 1 leaves it out);
-# BUILD_DIR to build/bench (the bench preset, Release).
+# to 1000000; CORE to the last one; JOBS to 8 (on the last JOBS cores, at most all of them;
+# 1 leaves it out); BUILD_DIR to build/bench (the bench preset, Release).
 # shellcheck source=../preamble.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../preamble.sh"
 runs=5 lines=1000000 core=$(($(nproc) - 1)) jobs=8 build=$bench_root/build/bench
@@ -22,7 +22,8 @@ while getopts n:l:c:j:b: option; do
 done
 command -v mawk >/dev/null || { echo "mawk is missing (Debian package mawk)" >&2; exit 1; }
 command -v taskset >/dev/null || { echo "taskset is missing (Debian package util-linux)" >&2; exit 1; }
-[ "$jobs" -ge 1 ] && [ "$jobs" -le "$(nproc)" ] || { echo "JOBS must be from 1 to $(nproc)" >&2; exit 2; }
+[ "$jobs" -ge 1 ] 2>/dev/null || { echo "JOBS must be a whole number from 1" >&2; exit 2; }
+[ "$jobs" -le "$(nproc)" ] || jobs=$(nproc)  # no more jobs than cores to pin them to
 cores="$(($(nproc) - jobs))-$(($(nproc) - 1))"
 
 bench_prepare - bench "$build" velmora-solve cli_split_bench

@@ -119,23 +119,39 @@ class Pipeline {
         blockSize_(blockSize),
         numbers_(numbers),
         mostInFlight_(2 * static_cast<std::size_t>(jobs) + 2) {
-    for (unsigned i = 0; i < jobs; ++i) workers_.emplace_back([this] { Solve(); });
-    writer_ = std::thread([this] { Write(); });
+    try {
+      for (unsigned i = 0; i < jobs; ++i) workers_.emplace_back([this] { Solve(); });
+      writer_ = std::thread([this] { Write(); });
+    } catch (...) {
+      Close();  // the threads started so far, which the system may refuse more of
+      throw;
+    }
   }
   Pipeline(const Pipeline&) = delete;
   Pipeline& operator=(const Pipeline&) = delete;
   ~Pipeline() { Close(); }
 
-  std::unique_ptr<char[]> Block() {
+  // A chunk to read into: one written before, with its room, or a new one.
+  std::unique_ptr<Chunk> TakeChunk() {
     std::lock_guard lock(mutex_);
-    if (freeBlocks_.empty()) return std::make_unique_for_overwrite<char[]>(blockSize_);
-    std::unique_ptr<char[]> block = std::move(freeBlocks_.back());
-    freeBlocks_.pop_back();
-    return block;
+    if (freeChunks_.empty()) {
+      auto chunk = std::make_unique<Chunk>();
+      chunk->block = std::make_unique_for_overwrite<char[]>(blockSize_);
+      return chunk;
+    }
+    std::unique_ptr<Chunk> chunk = std::move(freeChunks_.back());
+    freeChunks_.pop_back();
+    return chunk;
   }
-  void GiveBack(std::unique_ptr<char[]> block) {
+  void GiveBack(std::unique_ptr<Chunk> chunk) {
+    chunk->first.reset();
+    chunk->begin = chunk->end = nullptr;
+    chunk->output.clear();
+    chunk->shapes.clear();
+    chunk->lineCount = 0;
+    chunk->anyFault = chunk->solved = false;
     std::lock_guard lock(mutex_);
-    freeBlocks_.push_back(std::move(block));
+    freeChunks_.push_back(std::move(chunk));
   }
 
   // Waits while as many chunks as may be are on their way.
@@ -184,7 +200,7 @@ class Pipeline {
     workReady_.notify_all();
     solved_.notify_all();
     for (std::thread& worker : workers_) worker.join();
-    writer_.join();
+    if (writer_.joinable()) writer_.join();
   }
 
   void Solve() {
@@ -225,9 +241,12 @@ class Pipeline {
       lock.lock();
       writeFailed_ = writeFailed_ || (failed && !failure_);
       anyFault_ = anyFault_ || chunk.anyFault;
-      freeBlocks_.push_back(std::move(chunk.block));
+      std::unique_ptr<Chunk> done = std::move(inFlight_.front());
       inFlight_.pop_front();
       written_.notify_all();
+      lock.unlock();
+      GiveBack(std::move(done));
+      lock.lock();
     }
   }
 
@@ -253,7 +272,7 @@ class Pipeline {
   std::condition_variable workReady_, solved_, written_;
   std::deque<Chunk*> work_;                       // submitted, not yet taken by a worker
   std::deque<std::unique_ptr<Chunk>> inFlight_;   // submitted, not yet written, in order
-  std::vector<std::unique_ptr<char[]>> freeBlocks_;
+  std::vector<std::unique_ptr<Chunk>> freeChunks_;  // written, to be read into again
   bool closing_ = false;
   bool writeFailed_ = false;
   bool anyFault_ = false;
@@ -272,8 +291,7 @@ BatchOutcome SolveLinesInParallel(ByteSource& input, ByteSink& output, ByteSink&
   bool readError = false;
   while (!pipeline.Stopped()) {
     if (!input.ReadyToRead()) pipeline.Drain();
-    auto chunk = std::make_unique<Chunk>();
-    chunk->block = pipeline.Block();
+    std::unique_ptr<Chunk> chunk = pipeline.TakeChunk();
     const std::ptrdiff_t got = input.Read(chunk->block.get(), blockSize);
     if (got <= 0) {
       readError = got < 0;
@@ -289,7 +307,7 @@ BatchOutcome SolveLinesInParallel(ByteSource& input, ByteSink& output, ByteSink&
     if (lastFeed == std::string_view::npos) {
       held.Take(bytes.data(), bytes.data() + bytes.size());
       held.Keep();
-      pipeline.GiveBack(std::move(chunk->block));
+      pipeline.GiveBack(std::move(chunk));
       continue;
     }
     const char* begin = bytes.data();

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QFile>
+#include <QTimer>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -89,6 +90,18 @@ class MainWindowTest : public QObject {
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QCOMPARE(form.windowState(), Qt::WindowNoState);
     QCOMPARE(form.palette().color(QPalette::Window), form.palette().color(QPalette::Button));
+  }
+
+  // Once shown and placed, the windows wait for events: nothing of theirs polls.
+  void noTimerRunsOnceTheWindowsAreShown() {
+    auto& help = ProgramWindows::Form2();
+    help.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&help));
+    for (const QWidget* window : {static_cast<QWidget*>(&ProgramWindows::Form1()), static_cast<QWidget*>(&help)}) {
+      for (const QTimer* timer : window->findChildren<QTimer*>())
+        QVERIFY2(!timer->isActive(), qPrintable(window->objectName() + ": a timer of " +
+                                                timer->parent()->metaObject()->className() + " runs"));
+    }
   }
 
   void aLaunchRequestToStartMinimizedOrMaximizedStillOpensItNormal_data() {

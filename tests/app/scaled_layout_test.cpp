@@ -1,16 +1,22 @@
 // Both windows on screens of 96, 120, 144 and 192 pixels per inch, each run on a screen
 // of its own (the test's environment gives the screen): the font, the controls' edges and
-// the client area scaled by the same ratio, the whole layout inside the client area, and
-// the outer frame centred by its scaled size.
+// the client area scaled by the same ratio, the whole layout inside the client area, the
+// outer frame centred by its scaled size, and the error box's icon scaled with the text. A
+// screen that asks for more than its size fits is laid out for the density that fits.
 #include <algorithm>
 #include <iterator>
 
 #include <QLabel>
+#include <QMessageBox>
+#include <QStyle>
 #include <QScreen>
 #include <QtTest>
 
+#include "framework/form/scaling.h"
+#include "support/message_box_watcher.h"
 #include "program_windows.h"
 
+using velmora::testing::MessageBoxWatcher;
 using velmora::testing::ProgramWindows;
 
 namespace {
@@ -23,6 +29,7 @@ struct Scaled {
   QRect edit5;     // in Panel2; one line of the font high
   QSize mainClient;
   QSize helpClient;
+  int stopIcon;    // the error box's icon, 32 at 96 scaled by the density
 };
 
 // Offscreen frames are 2 pixels wide on every side: the client areas drawn for 96 are
@@ -31,10 +38,10 @@ struct Scaled {
 // text grows with the font, faster than its line: its client area is as much wider as
 // that text outgrew its scaled place (28 pixels at 144).
 const Scaled kScreens[] = {
-    {96, 13, 15, QRect(144, 240, 89, 33), QRect(40, 48, 161, 24), QSize(250, 326), QSize(431, 146)},
-    {120, 16, 17, QRect(163, 272, 101, 37), QRect(45, 54, 183, 26), QSize(283, 369), QSize(526, 165)},
-    {144, 20, 22, QRect(211, 352, 131, 48), QRect(59, 70, 236, 31), QSize(367, 478), QSize(660, 214)},
-    {192, 26, 30, QRect(288, 480, 178, 66), QRect(80, 96, 322, 39), QSize(500, 652), QSize(863, 292)},
+    {96, 13, 15, QRect(144, 240, 89, 33), QRect(40, 48, 161, 24), QSize(250, 326), QSize(431, 146), 32},
+    {120, 16, 17, QRect(163, 272, 101, 37), QRect(45, 54, 183, 26), QSize(283, 369), QSize(526, 165), 40},
+    {144, 20, 22, QRect(211, 352, 131, 48), QRect(59, 70, 236, 31), QSize(367, 478), QSize(660, 214), 48},
+    {192, 26, 30, QRect(288, 480, 178, 66), QRect(80, 96, 322, 39), QSize(500, 652), QSize(863, 292), 64},
 };
 
 QList<QWidget*> LaidOut(const QWidget* clientArea) {
@@ -55,14 +62,7 @@ class ScaledLayoutTest : public QObject {
   void initTestCase() { program_ = std::make_unique<ProgramWindows>(); }
   void cleanupTestCase() { program_.reset(); }
 
-  void windowsAreScaledForTheScreen_data() {
-    QTest::addColumn<int>("row");
-    const int screenPixelsPerInch = qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY());
-    const auto* found = std::find_if(std::begin(kScreens), std::end(kScreens),
-                                     [&](const Scaled& s) { return s.pixelsPerInch == screenPixelsPerInch; });
-    QTest::addRow("%d pixels per inch", screenPixelsPerInch)
-        << (found != std::end(kScreens) ? int(found - std::begin(kScreens)) : -1);
-  }
+  void windowsAreScaledForTheScreen_data() { ThisScreen(); }
   void windowsAreScaledForTheScreen() {
     QFETCH(int, row);
     if (row < 0) QFAIL("run on a screen of 96, 120, 144 or 192 pixels per inch");
@@ -107,7 +107,38 @@ class ScaledLayoutTest : public QObject {
     }
   }
 
+  // The stop icon is as much larger as the text beside it, and drawn at that size: where
+  // the style has no image that large it is not the style's image enlarged.
+  void errorBoxIconScalesWithTheScreen_data() { ThisScreen(); }
+  void errorBoxIconScalesWithTheScreen() {
+    QFETCH(int, row);
+    if (row < 0) QFAIL("run on a screen of 96, 120, 144 or 192 pixels per inch");
+    const int size = kScreens[row].stopIcon;
+    auto& form = ProgramWindows::Form1();
+    form.Edit1->setText(QStringLiteral("abc"));
+    QImage shown;
+    MessageBoxWatcher watcher([&](QMessageBox& box) {
+      if (auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
+        shown = icon->pixmap().toImage();
+    });
+    form.Button1->click();
+    QVERIFY(watcher.Seen().shown);
+    QCOMPARE(shown.size(), QSize(size, size));
+    const QIcon styleIcon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
+    const QImage enlarged = styleIcon.pixmap(32, 32).toImage().scaled(size, size).convertToFormat(shown.format());
+    QCOMPARE(shown == enlarged, size == 32);
+  }
+
  private:
+  static void ThisScreen() {
+    QTest::addColumn<int>("row");
+    const int screenPixelsPerInch = qRound(velmora::framework::LayoutPixelsPerInch(QGuiApplication::primaryScreen()));
+    const auto* found = std::find_if(std::begin(kScreens), std::end(kScreens),
+                                     [&](const Scaled& s) { return s.pixelsPerInch == screenPixelsPerInch; });
+    QTest::addRow("%d pixels per inch", screenPixelsPerInch)
+        << (found != std::end(kScreens) ? int(found - std::begin(kScreens)) : -1);
+  }
+
   std::unique_ptr<ProgramWindows> program_;
 };
 

@@ -167,6 +167,29 @@ class SolveTest : public QObject {
     QVERIFY(form.Edit4->text().isEmpty());
   }
 
+  // The field's capacity counts UTF-16 units: a paste of 16 384 characters outside the
+  // basic plane is cut after 16 383 of them, never inside the last one.
+  void aPasteCutAtTheCapacityEndsOnAWholeCharacter_data() {
+    QTest::addColumn<QString>("before");
+    QTest::newRow("into an empty field") << QString();
+    QTest::newRow("after one letter") << QStringLiteral("1");
+  }
+  void aPasteCutAtTheCapacityEndsOnAWholeCharacter() {
+    QFETCH(QString, before);
+    auto& form = ProgramWindows::Form1();
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    form.Edit1->setText(before);
+    QApplication::clipboard()->setText(smile.repeated(16384));
+    form.Edit1->setFocus(Qt::OtherFocusReason);
+    form.Edit1->end(false);
+    form.Edit1->paste();
+    const QString held = form.Edit1->text();
+    QCOMPARE(held.size(), 32767 - (32767 - before.size()) % 2);
+    QVERIFY(held.startsWith(before));
+    QCOMPARE(held.sliced(before.size()), smile.repeated((held.size() - before.size()) / 2));
+    QCOMPARE(form.Edit1->cursorPosition(), held.size());
+  }
+
   void anyUnicodeTextIsReportedAsTyped_data() {
     QTest::addColumn<QString>("typed");
     QTest::newRow("accents") << QString::fromUtf8("é1ü");

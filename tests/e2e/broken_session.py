@@ -14,6 +14,7 @@ Started inside its own X session by tests/support/desktop/run.sh:
 - A dbus-launch planted in the current folder, reachable through an empty or a relative
   PATH entry, is never run.
 - Another client destroys the main window (xdotool windowclose): it ends with exit code 0.
+- Another client destroys the how-to-use window: Help > How To Use shows it again, where it was.
 - A zero character pasted into a field: the error box's text reaches the accessibility bus
   whole, the zero character as the symbol for it.
 - The toolkit cannot start (no display, a display that is gone, no Wayland compositor, a
@@ -34,7 +35,9 @@ import time
 import desktop as d
 from desktop import Failure
 
+HERE = os.path.dirname(os.path.abspath(__file__))
 MAIN_TITLE = "Velmora"
+HELP_TITLE = "How to use the Velmora"
 START_TIMEOUT = 60.0  # a sanitizer build starts slowly
 
 
@@ -213,7 +216,8 @@ def planted_dbus_launch(program, entry):
         os.chmod(planted, 0o755)
         # No session bus: the accessibility bridge asks the bus library to start one.
         env = program_env(PATH=f"{entry}:{os.environ['PATH']}", DBUS_SESSION_BUS_ADDRESS=None,
-                          QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+                          QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                          LSAN_OPTIONS=f"suppressions={HERE}/no-session-bus-lsan.supp:print_suppressions=0")
         process = subprocess.Popen([program], env=env, cwd=folder)
         try:
             wait_for_main_window(process)
@@ -275,6 +279,39 @@ def main_window_destroyed(program):
     finally:
         stop(process)
     step("main window destroyed by another client: exit code 0")
+
+
+def help_window_destroyed(program):
+    process = subprocess.Popen([program], env=program_env())
+    try:
+        form1 = wait_for_main_window(process)
+        d.key("alt+h")
+        time.sleep(0.1)  # the menu pops up on its own; the letter must reach it
+        d.key("h")
+        form2 = d.wait_for("the how-to-use window", lambda: d.find_window(process.pid, HELP_TITLE))
+        d.wait_for("the how-to-use window to be active", lambda: d.active_window() == form2)
+        before = d.outer_rect(form2)
+        d.run("xdotool", "windowclose", str(form2))
+        d.wait_for("the destroyed window to go", lambda: d.find_window(process.pid, HELP_TITLE) is None)
+        d.wait_for("the main window to be active", lambda: d.active_window() == form1)
+        d.key("alt+h")
+        time.sleep(0.1)
+        d.key("h")
+        again = d.wait_for("the how-to-use window shown again",
+                           lambda: d.find_window(process.pid, HELP_TITLE), timeout=10)
+        d.wait_for("it to be viewable", lambda: d.is_viewable(again))
+        after = d.outer_rect(again)
+        check((after.left, after.top, after.width, after.height) == (before.left, before.top, before.width, before.height),
+              f"the how-to-use window came back at {after}, it was at {before}")
+        check(process.poll() is None, "the program ended")
+        d.wait_for("the how-to-use window to be active", lambda: d.active_window() == again)
+        d.key("alt+F4")  # closes it (hides it); the main window takes over
+        d.wait_for("the main window to be active", lambda: d.active_window() == form1)
+        d.key("alt+x")
+        expect_exit(process, "Alt+X")
+    finally:
+        stop(process)
+    step("how-to-use window destroyed by another client: shown again where it was")
 
 
 def zero_character_reaches_the_screen_reader(program):
@@ -344,6 +381,7 @@ def main(program):
     planted_dbus_launch(program, "bin")
     huge_density(program)
     main_window_destroyed(program)
+    help_window_destroyed(program)
     zero_character_reaches_the_screen_reader(program)
 
     cannot_start(program, "no display", program_env(DISPLAY=None, WAYLAND_DISPLAY=None, QT_QPA_PLATFORM=None),

@@ -15,6 +15,7 @@ _NET_ACTIVE_WINDOW.
 """
 
 import os
+import re
 import subprocess
 import sys
 import time
@@ -68,6 +69,27 @@ def check_whole_layout_shows(app, window):
     step(f"both buttons inside the client area {client}")
 
 
+# _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status; the bits of a title
+# bar's minimize and maximize buttons.
+MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE = 0x08, 0x10
+MWM_DECOR_MINIMIZE, MWM_DECOR_MAXIMIZE = 0x20, 0x40
+
+
+def check_frame_buttons(window, what, minimize):
+    """The window asks the window manager for a minimize button only if it has one, and never
+    for a maximize button. (openbox draws both whatever it is asked: the request is what the
+    program controls.)"""
+    value = d.window_property(window, "_MOTIF_WM_HINTS") or ""
+    fields = [int(v, 16) for v in re.findall(r"0x[0-9a-fA-F]+", value)]
+    check(len(fields) == 5 and fields[0] & 0x3 == 0x3, f"{what}: _MOTIF_WM_HINTS {value!r}")
+    functions, decorations = fields[1], fields[2]
+    asked = (bool(functions & MWM_FUNC_MINIMIZE), bool(decorations & MWM_DECOR_MINIMIZE),
+             bool(functions & MWM_FUNC_MAXIMIZE), bool(decorations & MWM_DECOR_MAXIMIZE))
+    check(asked == (minimize, minimize, False, False),
+          f"{what}: minimize (function, button), maximize (function, button) asked: {asked}")
+    step(f"{what} asks for {'a minimize button and ' if minimize else ''}no maximize button")
+
+
 def stacking_index(window):
     order = d.client_windows_stacking()
     return order.index(window) if window in order else -1
@@ -114,6 +136,7 @@ def run_checks(process):
                        timeout=START_TIMEOUT)
     wait_active(form1, "the main window")
     check_centred(form1, "main window")
+    check_frame_buttons(form1, "main window", minimize=True)
 
     app = d.wait_for("the program on the accessibility bus",
                      lambda: alive() and d.accessible_application(pid), timeout=START_TIMEOUT)
@@ -144,6 +167,11 @@ def run_checks(process):
     step(f"error box captioned {d.window_title(box)!r}")
     said, _ = d.check_error_box(app, "'abc' is not a valid floating point value.")
     step(f"error box says {said!r}")
+    step("with the box open, over the accessibility bus: sets A, B, C, presses Solve, Exit, File > Exit")
+    d.check_nothing_acts_behind_the_box(process, app)
+    check([w for w, _ in d.windows_of(pid) if w not in (form1, box)] == [],
+          f"behind the error box a window opened: {d.windows_of(pid)}")
+    step("nothing behind the box took any of it")
     d.key("Return")
     d.wait_for("the error box to close", lambda: d.find_window(pid, MAIN_TITLE, {form1}) is None)
     wait_active(form1, "the main window after the error box")
@@ -158,6 +186,7 @@ def run_checks(process):
     form2 = d.wait_for("the how-to-use window", lambda: d.find_window(pid, HELP_TITLE))
     wait_active(form2, "the how-to-use window")
     check_centred(form2, "how-to-use window")
+    check_frame_buttons(form2, "how-to-use window", minimize=False)
     check(stacking_index(form2) > stacking_index(form1),
           f"the how-to-use window is not above the main window: stacking {d.client_windows_stacking()}")
     step("how-to-use window above the main window")

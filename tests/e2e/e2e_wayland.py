@@ -83,6 +83,15 @@ def run_checks(process, protocol_log):
     w.press(w.button(app, "Solve"))
     said, ok = d.check_error_box(app, "'abc' is not a valid floating point value.")
     step(f"error box says {said!r}")
+    box_top = [(ident, top) for ident, top in w.toplevels(protocol_log).items()
+               if top["title"] == MAIN_TITLE and ident != main_top[0]]
+    check(len(box_top) == 1 and box_top[0][1]["parent"] == main_top[0],
+          f"the error box should be one toplevel owned by the main window xdg_toplevel@{main_top[0]}: "
+          f"{box_top}")
+    step(f"error box is xdg_toplevel@{box_top[0][0]}, owned by the main window")
+    step("with the box open: sets A, B, C, presses Solve, Exit, File > Exit")
+    d.check_nothing_acts_behind_the_box(process, app)
+    step("nothing behind the box took any of it")
     w.press(ok)
     d.wait_for("the error box to close", lambda: d.accessible_named(
         app, MAIN_TITLE, (d.Atspi.Role.ALERT, d.Atspi.Role.DIALOG)) is None)

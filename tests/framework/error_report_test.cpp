@@ -2,11 +2,13 @@
 // of the program, and that the program goes on as it was once it is closed; and that an
 // error leaving a bound handler arrives there instead of unwinding through the toolkit.
 #include <QAccessible>
+#include <QAction>
 #include <QLineEdit>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <stdexcept>
 #include <QtTest>
 
 #include "framework/form/application.h"
@@ -66,7 +68,19 @@ struct DrawnBox {
   QRect boxGeometry;
   QString family;
   bool okHasIcon = true;
+  int holdingTheMessage = 0;  // accessible objects whose name or text is the message
+  QStringList focused;        // names of the accessible objects that report the focus
 };
+
+void CountAccessible(QAccessibleInterface* node, const QString& message, DrawnBox& seen) {
+  if (node == nullptr) return;
+  const QAccessibleTextInterface* text = node->textInterface();
+  if (node->text(QAccessible::Name) == message ||
+      (text != nullptr && text->text(0, text->characterCount()) == message))
+    ++seen.holdingTheMessage;
+  if (node->state().focused) seen.focused.append(node->text(QAccessible::Name));
+  for (int i = 0; i < node->childCount(); ++i) CountAccessible(node->child(i), message, seen);
+}
 
 }  // namespace
 
@@ -91,6 +105,10 @@ class ErrorReportTest : public QObject {
     QTest::newRow("math") << 1 << "EZeroDivide" << "Floating point division by zero";
     QTest::newRow("memory") << 2 << "EOutOfMemory" << "Out of memory";
     QTest::newRow("not ours") << 3 << "Exception" << "Unknown error";
+    QTest::newRow("invalid operation") << 4 << "EInvalidOp" << "Invalid floating point operation";
+    QTest::newRow("overflow") << 5 << "EOverflow" << "Floating point overflow";
+    QTest::newRow("the arithmetic's base") << 6 << "EMathError" << "m";
+    QTest::newRow("a standard error: no kind of ours") << 7 << "Exception" << "std";
   }
   void errorsAreDescribedByTheirClassAndMessage() {
     QFETCH(int, which);
@@ -102,6 +120,10 @@ class ErrorReportTest : public QObject {
         case 0: throw velmora::EConvertError::NotANumber("abc");
         case 1: throw velmora::EZeroDivide("Floating point division by zero");
         case 2: throw std::bad_alloc();
+        case 4: throw velmora::EInvalidOp("Invalid floating point operation");
+        case 5: throw velmora::EOverflow("Floating point overflow");
+        case 6: throw velmora::EMathError("m");
+        case 7: throw std::runtime_error("std");
         default: throw 42;
       }
     } catch (...) {
@@ -126,8 +148,22 @@ class ErrorReportTest : public QObject {
     QVERIFY(failing.field->hasSelectedText());
     failing.failWith = [] { throw velmora::EInvalidOp("Invalid floating point operation"); };
 
+    // A window already disabled stays so; a menu item of a window is disabled with it.
+    FailingWindow disabledBefore;
+    disabledBefore.move(0, 300);
+    disabledBefore.show();
+    disabledBefore.setEnabled(false);
+    auto* menuItem = new QAction(QStringLiteral("E&xit"), &other);
+    int menuItemRuns = 0;
+    connect(menuItem, &QAction::triggered, [&] { ++menuItemRuns; });
+    const QImage otherBefore = other.field->grab().toImage();
+
     int otherClicksWhileOpen = -1;
     bool otherBlocked = false;
+    bool windowsDisabled = false;
+    bool controlsReportDisabled = true;
+    QString fieldAfterAccessibleEdit;
+    QImage otherWhileOpen;
     MessageBoxWatcher watcher([&](QMessageBox&) {
       // Clicks meant for the program's windows go nowhere while the box is open. They
       // go in through the window system, as a user's would.
@@ -135,8 +171,25 @@ class ErrorReportTest : public QObject {
         const QPoint centre = window->button->mapTo(window, window->button->rect().center());
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, centre);
       }
+      // Nor does what a screen reader does: pressing a button, setting a field's text,
+      // choosing a menu item.
+      for (FailingWindow* window : {&other, &failing}) {
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(window->button);
+        controlsReportDisabled = controlsReportDisabled && button->state().disabled;
+        if (QAccessibleActionInterface* actions = button->actionInterface())
+          actions->doAction(QAccessibleActionInterface::pressAction());
+        QAccessibleInterface* field = QAccessible::queryAccessibleInterface(window->field);
+        controlsReportDisabled = controlsReportDisabled && field->state().disabled;
+        if (QAccessibleEditableTextInterface* editable = field->editableTextInterface())
+          editable->replaceText(0, static_cast<int>(window->field->text().size()), QStringLiteral("changed"));
+      }
+      menuItem->trigger();
+      QTest::qWait(200);  // a press over the bus clicks a moment later
+      fieldAfterAccessibleEdit = failing.field->text();
       otherClicksWhileOpen = other.clicks + failing.clicks;
       otherBlocked = !other.isActiveWindow() && !failing.isActiveWindow();
+      windowsDisabled = !other.isEnabled() && !failing.isEnabled() && !menuItem->isEnabled();
+      otherWhileOpen = other.field->grab().toImage();
     });
     QTest::keyClick(failing.button, Qt::Key_Space);  // presses it without moving the focus
     QTRY_VERIFY(watcher.Seen().shown);
@@ -150,10 +203,18 @@ class ErrorReportTest : public QObject {
     QCOMPARE(seen.modality, Qt::ApplicationModal);
     QCOMPARE(otherClicksWhileOpen, 1);
     QVERIFY(otherBlocked);
+    QVERIFY(windowsDisabled);
+    QVERIFY(controlsReportDisabled);
+    QCOMPARE(fieldAfterAccessibleEdit, QStringLiteral("keep me"));
+    QCOMPARE(menuItemRuns, 0);
+    QVERIFY2(otherWhileOpen == otherBefore, "a field disabled under the box looks as it did");
 
     QTRY_VERIFY(failing.isActiveWindow());
+    QVERIFY(other.isEnabled() && failing.isEnabled() && menuItem->isEnabled());
+    QVERIFY(!disabledBefore.isEnabled());
     QCOMPARE(QApplication::focusWidget(), failing.field);
     QCOMPARE(failing.field->text(), QStringLiteral("keep me"));
+    QCOMPARE(failing.field->selectedText(), QStringLiteral("keep me"));
     QCOMPARE(failing.lastSender, failing.button);
 
     // The program goes on: the next press runs the handler again.
@@ -190,6 +251,7 @@ class ErrorReportTest : public QObject {
     const QString zero = "1" + QString(QChar(0)) + "2";
     QTest::newRow("a zero character") << zero << "'" + zero + closing << false;
     QTest::newRow("a fault") << QString() << "Floating point overflow" << false;
+    QTest::newRow("line feeds") << QString(300, '\n') << "'" + QString(254, '\n') << true;
   }
   void theBoxShowsEveryMessageWhole() {
     QFETCH(QString, typed);
@@ -204,6 +266,12 @@ class ErrorReportTest : public QObject {
       if (typed.isNull()) throw velmora::EOverflow(message.toStdString());
       throw velmora::EConvertError::NotANumber(typed.toStdString());
     };
+    QuotedRange quoted;
+    try {
+      failing.failWith();
+    } catch (...) {
+      quoted = DescribeError(std::current_exception()).quoted;
+    }
     DrawnBox seen;
     MessageBoxWatcher watcher([&](QMessageBox& box) {
       QVERIFY(QTest::qWaitForWindowExposed(&box));
@@ -222,6 +290,7 @@ class ErrorReportTest : public QObject {
         if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(label))
           seen.accessibleName = accessible->text(QAccessible::Name);
       }
+      CountAccessible(QAccessible::queryAccessibleInterface(&box), AccessibleMessageText(message + ".", quoted), seen);
     });
     failing.button->click();
     QApplication::setStyle(previousStyle);
@@ -230,15 +299,20 @@ class ErrorReportTest : public QObject {
     QCOMPARE(seen.text, message + ".");  // the box's text is the message as it is
     QVERIFY(!seen.okHasIcon);
     QVERIFY(seen.labelFound);
-    QCOMPARE(seen.accessibleName, AccessibleMessageText(message + "."));
+    QCOMPARE(seen.accessibleName, AccessibleMessageText(message + ".", quoted));
     QCOMPARE(seen.family, QFontInfo(WindowFont(false)).family());
     QVERIFY2(seen.labelHeight >= seen.neededHeight,
              qPrintable(QStringLiteral("the text needs %1 px, the label has %2").arg(seen.neededHeight).arg(seen.labelHeight)));
     // A line holding a format character may take a fallback face's taller line.
     QCOMPARE(seen.neededHeight >= 2 * seen.lineHeight, wraps);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    QVERIFY2(seen.boxGeometry.width() <= screen.width(),
-             qPrintable(QStringLiteral("a box %1 px wide on a %2 px screen").arg(seen.boxGeometry.width()).arg(screen.width())));
+    QVERIFY2(seen.boxGeometry.width() <= screen.width() && seen.boxGeometry.height() <= screen.height(),
+             qPrintable(QStringLiteral("a box of %1 x %2 px on a %3 x %4 px screen")
+                            .arg(seen.boxGeometry.width()).arg(seen.boxGeometry.height())
+                            .arg(screen.width()).arg(screen.height())));
+    // A screen reader meets the message once, and one focused object: the button.
+    QCOMPARE(seen.holdingTheMessage, 1);
+    QCOMPARE(seen.focused, QStringList{QStringLiteral("OK")});
   }
 
   void mouseCaptureIsReleasedBeforeTheBox() {

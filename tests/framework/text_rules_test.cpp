@@ -141,8 +141,9 @@ class TextRulesTest : public QObject {
   }
 
   // The quoted text is drawn between FIRST STRONG ISOLATE and POP DIRECTIONAL ISOLATE, so
-  // that direction marks typed into it reach no further; nothing else changes but a zero
-  // character, drawn as its symbol, and line breaks, drawn as line separators.
+  // that direction marks typed into it reach no further, and its controls as their visible
+  // stand-ins, so that it stays one paragraph; in the fixed words nothing changes but a
+  // zero character, drawn as its symbol, and line breaks, drawn as line separators.
   void drawnMessageTextIsolatesTheQuote_data() {
     QTest::addColumn<QString>("typed");    // a field text that is not a number, or none
     QTest::addColumn<QString>("message");  // the report's text when nothing was typed
@@ -151,7 +152,13 @@ class TextRulesTest : public QObject {
     const QString pdi(QChar(0x2069));
     const QString rlo(QChar(0x202E));
     const QString closing = QStringLiteral("' is not a valid floating point value");
-    QTest::newRow("a quote") << "a" + rlo + "b" << QString() << "'" + fsi + "a" + rlo + "b" + pdi + closing + ".";
+    QTest::newRow("a quote") << "a" + rlo + "b" << QString() << "'" + fsi + "a<U+202E>b" + pdi + closing + ".";
+    QTest::newRow("line feeds and controls in the quote")
+        << "1\n\n2\t\r" + QString(QChar(0x7F)) + QChar(0x85) << QString()
+        << "'" + fsi + "1" + QChar(0x240A) + QChar(0x240A) + "2" + QChar(0x2409) + QChar(0x240D) + QChar(0x2421) +
+               "<U+0085>" + pdi + closing + ".";
+    QTest::newRow("a quote of line feeds cut short")
+        << QString(300, '\n') << QString() << "'" + fsi + QString(254, QChar(0x240A)) + pdi + ".";
     QTest::newRow("a quote holding apostrophes") << "x' 'y" << QString() << "'" + fsi + "x' 'y" + pdi + closing + ".";
     QTest::newRow("a quote holding the closing words") << "x" + closing << QString()
                                                        << "'" + fsi + "x" + closing + pdi + closing + ".";
@@ -186,8 +193,10 @@ class TextRulesTest : public QObject {
 
   void accessibleMessageTextIsTheWholeMessageAsDrawn() {
     const QString text = QStringLiteral("'a") + QChar(0) + QStringLiteral("b' is not a valid floating point value.");
-    QCOMPARE(AccessibleMessageText(text), QStringLiteral("'a") + QChar(0x2400) + QStringLiteral("b' is not a valid floating point value."));
-    QCOMPARE(AccessibleMessageText(QStringLiteral("Floating point overflow.")), QStringLiteral("Floating point overflow."));
+    QCOMPARE(AccessibleMessageText(text, {1, 4}), QStringLiteral("'a") + QChar(0x2400) + QStringLiteral("b' is not a valid floating point value."));
+    QCOMPARE(AccessibleMessageText(QStringLiteral("Floating point overflow."), {}), QStringLiteral("Floating point overflow."));
+    QCOMPARE(AccessibleMessageText(QStringLiteral("'1\n2' is not a valid floating point value."), {1, 4}),
+             QStringLiteral("'1") + QChar(0x240A) + QStringLiteral("2' is not a valid floating point value."));
   }
 
   // A right-to-left override typed into the field turns its own text around, never the

@@ -153,9 +153,11 @@ void OddInputTest::pastedText() {
         static_cast<long long>(pasted.size()), static_cast<long long>(held.size()),
         static_cast<long long>(pasteTime), static_cast<long long>(timer.elapsed()));
 
-  // The field keeps what it took, cut at its capacity; the command read its first 255
-  // characters.
-  QCOMPARE(held, pasted.left(kFieldCapacity));
+  // The field keeps what it took, cut at its capacity but never inside a character; the
+  // command read its first 255 characters.
+  qsizetype cut = kFieldCapacity;
+  if (pasted.size() > cut && pasted.at(cut - 1).isHighSurrogate() && pasted.at(cut).isLowSurrogate()) --cut;
+  QCOMPARE(held, pasted.left(cut));
   QCOMPARE(target->text(), held);
   const QString read = FirstCharacters(held, 255);
   const std::string* texts[] = {&app::SolveVariables.AText, &app::SolveVariables.BText, &app::SolveVariables.CText};

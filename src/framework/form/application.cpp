@@ -35,10 +35,8 @@ TApplication::TApplication(int& argc, char** argv) {
   QApplication::setStyle(new DeferredIconStyle);
   // Every window of the program is drawn in the window face, so the toolkit's own default
   // face is never loaded; a window that sets no font of its own (a message box) takes it.
-  const QScreen* screen = QGuiApplication::primaryScreen();
   QApplication::setFont(WindowFont(
-      false, ScaledFontPixelSize(kDesignFontPixelSize,
-                                 screen != nullptr ? screen->logicalDotsPerInchY() : kDesignPixelsPerInch)));
+      false, ScaledFontPixelSize(kDesignFontPixelSize, LayoutPixelsPerInch(QGuiApplication::primaryScreen()))));
   // Closing the main form ends the program through Terminate, never by the toolkit's own
   // count of open windows.
   QGuiApplication::setQuitOnLastWindowClosed(false);
@@ -50,7 +48,7 @@ TApplication::TApplication(int& argc, char** argv) {
     });
   }
   destroyedWindows_ = std::make_unique<DestroyedWindowWatch>(
-      [this](WId window) { return MainFormDestroyed(window); });
+      [this](WId window) { return FormWindowDestroyed(window); });
   QCoreApplication::instance()->installNativeEventFilter(destroyedWindows_.get());
   Application = this;
 }
@@ -90,7 +88,10 @@ void TApplication::SetIcon(const QIcon& icon) {
 
 void TApplication::Adopt(std::unique_ptr<TForm> form, std::function<void()> forget) {
   TForm* created = form.get();
-  for (QLineEdit* edit : created->findChildren<QLineEdit*>()) ForgetUndoHistoryOnLeaving(*edit);
+  for (QLineEdit* edit : created->findChildren<QLineEdit*>()) {
+    ForgetUndoHistoryOnLeaving(*edit);
+    KeepWholeCharacters(*edit);
+  }
   forms_.push_back(std::move(form));
   forgetters_.push_back(std::move(forget));
   formOrder_.push_back(created);
@@ -118,11 +119,21 @@ bool TApplication::QuitReceiver::event(QEvent* event) {
   return true;
 }
 
-bool TApplication::MainFormDestroyed(quintptr window) {
+bool TApplication::FormWindowDestroyed(quintptr window) {
   // The toolkit may make a form's window anew; only the one the form has now counts.
-  if (mainForm_ == nullptr || terminated_ || mainForm_->internalWinId() != window) return false;
-  Terminate();
-  return true;
+  if (terminated_) return false;
+  for (TForm* form : formOrder_) {
+    if (form->internalWinId() != window) continue;
+    if (form == mainForm_) {
+      Terminate();
+    } else {
+      // Not from inside the window system's event: the form lets go of its window once the
+      // event has been handled.
+      QMetaObject::invokeMethod(form, [form] { form->WindowLost(); }, Qt::QueuedConnection);
+    }
+    return true;
+  }
+  return false;
 }
 
 void TApplication::HandleException(std::exception_ptr error) noexcept {

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QString>
+#include <QValidator>
 
 #include "short_text.h"
 
@@ -40,10 +41,28 @@ class UndoHistoryForgetter : public QObject {
     if (event->type() != QEvent::FocusOut) return false;
     // A menu that opens (the field's own, with its Undo) or another window taking over
     // leaves the field's editing going on; only the focus moving on ends it.
+    // Nor does its window being disabled under a message box.
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+        static_cast<QWidget*>(watched)->isEnabled())
       ForgetUndoHistory(*static_cast<QLineEdit*>(watched));
     return false;
+  }
+};
+
+// The toolkit cuts an insertion at the field's capacity wherever it falls; the cut ends
+// just before the caret.
+class WholeCharacters : public QValidator {
+ public:
+  explicit WholeCharacters(QObject* parent) : QValidator(parent) {}
+
+  State validate(QString& input, int& pos) const override {
+    if (pos > 0 && pos <= input.size() && input.at(pos - 1).isHighSurrogate() &&
+        (pos == input.size() || !input.at(pos).isLowSurrogate())) {
+      input.remove(pos - 1, 1);
+      --pos;
+    }
+    return Acceptable;
   }
 };
 
@@ -60,5 +79,7 @@ void SetEditText(QLineEdit& edit, std::string_view utf8Text) {
 }
 
 void ForgetUndoHistoryOnLeaving(QLineEdit& edit) { new UndoHistoryForgetter(edit); }
+
+void KeepWholeCharacters(QLineEdit& edit) { edit.setValidator(new WholeCharacters(&edit)); }
 
 }  // namespace velmora::framework

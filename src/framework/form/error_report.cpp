@@ -1,42 +1,38 @@
 #include "framework/form/error_report.h"
 
-#include <cxxabi.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
-#include <typeinfo>
+#include <vector>
 
+#include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QLineEdit>
+#include <QPalette>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
+#include <QWindow>
 
+#include "framework/form/application.h"
 #include "framework/form/form.h"
 #include "message_label.h"
 #include "framework/form/scaling.h"
 #include "short_text.h"
+#include "stop_icon.h"
 #include "toolkit_start.h"
 #include "window_font.h"
 #include "numeric/errors.h"
 
 namespace velmora::framework {
 namespace {
-
-QString ClassNameOf(const std::type_info& type) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(
-      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-  QString name = QString::fromLatin1(status == 0 && demangled ? demangled.get() : type.name());
-  const qsizetype colon = name.lastIndexOf(QLatin1String("::"));
-  return colon < 0 ? name : name.mid(colon + 2);
-}
 
 // A caption holds at most this many characters.
 constexpr qsizetype kCaptionLength = 63;
@@ -54,30 +50,128 @@ class ButtonsWithoutIcons : public QProxyStyle {
 };
 
 // A message box as the program shows it: the windows' face, one OK button without an icon,
-// and the text drawn by a MessageLabel, while text() stays the text given.
+// the stop icon at the screen's density, and the text drawn by a MessageLabel, while text()
+// stays the text given. The box is never larger than the screen's free area.
 void PrepareMessageBox(QMessageBox& box, const QString& text, QuotedRange quoted = {}) {
   box.setTextFormat(Qt::PlainText);  // the message may quote what the user typed; never markup
   const QScreen* screen = QGuiApplication::primaryScreen();
-  box.setFont(WindowFont(false, ScaledFontPixelSize(kDesignFontPixelSize,
-                                                    screen != nullptr ? screen->logicalDotsPerInchY()
-                                                                      : kDesignPixelsPerInch)));
+  const double pixelsPerInch = LayoutPixelsPerInch(screen);
+  box.setFont(WindowFont(false, ScaledFontPixelSize(kDesignFontPixelSize, pixelsPerInch)));
+  if (auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
+    icon->setPixmap(StopIcon(pixelsPerInch));
   // The button box asks its own style whether the button it makes gets an icon.
   auto* buttons = box.findChild<QDialogButtonBox*>();
   ButtonsWithoutIcons style;
   if (buttons != nullptr) buttons->setStyle(&style);
   box.addButton(QMessageBox::Ok);
-  if (buttons != nullptr) buttons->setStyle(nullptr);
+  if (buttons != nullptr) {
+    buttons->setStyle(nullptr);
+    // The button row hands the focus to its button; as its proxy it would report the
+    // focus too, and a screen reader would meet two focused objects.
+    buttons->setFocusProxy(nullptr);
+  }
   auto* given = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
   auto* grid = qobject_cast<QGridLayout*>(box.layout());
   if (given != nullptr && grid != nullptr) {
     auto* drawn = new MessageLabel(text, quoted, &box);
     drawn->setObjectName(QStringLiteral("messageText"));
     delete grid->replaceWidget(given, drawn);
+    if (screen != nullptr) {
+      // Around the text: the icon, the button, the margins, and the frame the window system
+      // will draw (not known before it does; the style's own figures stand for it).
+      const int frame = box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+      const QSize around = grid->totalSizeHint() - drawn->sizeHint() +
+                           QSize(2 * frame, 2 * frame + box.style()->pixelMetric(QStyle::PM_TitleBarHeight));
+      drawn->KeepWithin(screen->availableGeometry().size() - around);
+    }
     given->hide();
-    // Hidden, but still a child that an assistive tool may list: it says the same.
-    given->setAccessibleName(drawn->text());
+    // The box keeps its own label for text(), but outside the box: a screen reader meets
+    // the message once. The label goes with the box.
+    auto* keeper = new QWidget;
+    given->setParent(keeper);
+    QObject::connect(&box, &QObject::destroyed, keeper, [keeper] { delete keeper; });
   }
 }
+
+// While the box is open, every window of the program that is visible and enabled is
+// disabled, as a window system disables the owner of a modal box: a screen reader sees
+// them disabled and none of their controls' or menu items' actions runs. A field's text set
+// through the accessibility bus, which the toolkit lets through to a disabled field, is
+// put back at once. Their texts and fields look as they did (a disabled window takes the
+// colours of an inactive one), and each gets back its focused control, and a field its
+// caret and selection, when the box closes.
+class WindowsDisabledWhileOpen {
+ public:
+  WindowsDisabledWhileOpen() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (!window->isVisible() || !window->isEnabled() || window->windowType() == Qt::Popup ||
+          window->windowType() == Qt::ToolTip || window->windowType() == Qt::Desktop)
+        continue;
+      Disabled disabled{window, window->palette(), window->focusWidget(), -1, 0, 0, {}, {}};
+      if (auto* field = qobject_cast<QLineEdit*>(disabled.focused.data())) {
+        disabled.cursor = field->cursorPosition();
+        disabled.selectionStart = field->selectionStart();
+        disabled.selectionLength = field->selectionLength();
+      }
+      QPalette looksInactive = disabled.palette;
+      for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto colour = static_cast<QPalette::ColorRole>(role);
+        looksInactive.setBrush(QPalette::Disabled, colour, looksInactive.brush(QPalette::Inactive, colour));
+      }
+      window->setPalette(looksInactive);
+      window->setEnabled(false);
+      for (QAction* action : window->findChildren<QAction*>()) {
+        if (!action->isEnabled()) continue;
+        action->setEnabled(false);
+        disabled.actions.emplace_back(action);
+      }
+      for (QLineEdit* field : window->findChildren<QLineEdit*>()) {
+        disabled.kept.push_back(QObject::connect(field, &QLineEdit::textChanged, field,
+                                                 [field, text = field->text()](const QString& now) {
+                                                   if (now != text) field->setText(text);
+                                                 }));
+      }
+      windows_.push_back(std::move(disabled));
+    }
+  }
+  ~WindowsDisabledWhileOpen() {
+    for (const Disabled& disabled : windows_) {
+      for (const QMetaObject::Connection& connection : disabled.kept) QObject::disconnect(connection);
+      for (const QPointer<QAction>& action : disabled.actions) {
+        if (action) action->setEnabled(true);
+      }
+      if (!disabled.window) continue;
+      disabled.window->setEnabled(true);
+      disabled.window->setPalette(disabled.palette);
+      if (!disabled.focused || disabled.focused->window() != disabled.window) continue;
+      disabled.focused->setFocus(Qt::ActiveWindowFocusReason);
+      if (auto* field = qobject_cast<QLineEdit*>(disabled.focused.data())) {
+        if (disabled.selectionStart < 0) {
+          field->setCursorPosition(disabled.cursor);
+        } else if (disabled.cursor == disabled.selectionStart) {
+          field->setSelection(disabled.selectionStart + disabled.selectionLength, -disabled.selectionLength);
+        } else {
+          field->setSelection(disabled.selectionStart, disabled.selectionLength);
+        }
+      }
+    }
+  }
+  WindowsDisabledWhileOpen(const WindowsDisabledWhileOpen&) = delete;
+  WindowsDisabledWhileOpen& operator=(const WindowsDisabledWhileOpen&) = delete;
+
+ private:
+  struct Disabled {
+    QPointer<QWidget> window;
+    QPalette palette;
+    QPointer<QWidget> focused;
+    int cursor;
+    int selectionStart;
+    int selectionLength;
+    std::vector<QPointer<QAction>> actions;
+    std::vector<QMetaObject::Connection> kept;  // the fields' texts
+  };
+  std::vector<Disabled> windows_;
+};
 
 QString ProgramFileName() {
   if (QCoreApplication::instance() != nullptr) {
@@ -98,15 +192,16 @@ ErrorDescription DescribeError(std::exception_ptr error) {
     const std::string& message = e.Message();
     const qsizetype begin = QString::fromUtf8(message.data(), static_cast<qsizetype>(e.QuotedBegin())).size();
     const qsizetype length = QString::fromUtf8(e.QuotedText().data(), static_cast<qsizetype>(e.QuotedText().size())).size();
-    return {ClassNameOf(typeid(e)), QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())),
+    return {QString::fromLatin1(e.ClassName()), QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())),
             {begin, begin + length}};
   } catch (const Exception& e) {
     // The message itself, not what(): a field text may hold a zero character, which would
     // end a C string there.
     const std::string& message = e.Message();
-    return {ClassNameOf(typeid(e)), QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())), {}};
+    return {QString::fromLatin1(e.ClassName()), QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())), {}};
   } catch (const std::exception& e) {
-    return {ClassNameOf(typeid(e)), QString::fromUtf8(e.what()), {}};
+    // Not one of the program's errors: of no kind the report could name.
+    return {QStringLiteral("Exception"), QString::fromUtf8(e.what()), {}};
   } catch (...) {
     return {QStringLiteral("Exception"), QStringLiteral("Unknown error"), {}};
   }
@@ -132,7 +227,19 @@ void ShowErrorReport(const QString& title, const QString& message, QuotedRange q
   QMessageBox box(QMessageBox::Critical, ErrorReportCaption(title), text);
   PrepareMessageBox(box, text, quoted);
   box.setWindowModality(Qt::ApplicationModal);
-  box.exec();
+  // A Wayland compositor places a window only by its owner, which it is told: the box's is
+  // the window it came from. (An X11 window manager is told the program's group, and the
+  // box stands at the centre of the screen, as it always has.)
+  const QWidget* owner = activeWindow ? activeWindow.data() : Application != nullptr ? Application->MainForm() : nullptr;
+  if (QGuiApplication::platformName() == QLatin1String("wayland") && owner != nullptr &&
+      owner->windowHandle() != nullptr) {
+    box.winId();
+    box.windowHandle()->setTransientParent(owner->windowHandle());
+  }
+  {
+    const WindowsDisabledWhileOpen disabled;
+    box.exec();
+  }
 
   if (activeWindow && activeWindow->isVisible()) {
     ActivateWindow(activeWindow);

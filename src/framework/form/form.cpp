@@ -13,12 +13,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
 #include "framework/form/application.h"
+#include "accessible_button.h"
 #include "dialog_keys.h"
 #include "frame_placement.h"
 #include "framework/form/scaling.h"
@@ -61,9 +63,11 @@ void ActivateWindow(QWidget* window) {
 namespace {
 
 // A form is a window to a screen reader, as a main window would be; a plain widget would
-// count as a pane.
+// count as a pane. Its push buttons name their keys alike for every action.
 QAccessibleInterface* FormAccessible(const QString& /*className*/, QObject* object) {
   if (auto* form = qobject_cast<TForm*>(object)) return new QAccessibleWidget(form, QAccessible::Window);
+  auto* button = qobject_cast<QPushButton*>(object);
+  if (button != nullptr && qobject_cast<TForm*>(button->window()) != nullptr) return new AccessibleButton(button);
   return nullptr;
 }
 
@@ -137,7 +141,7 @@ void TForm::FinishLayout(const FormStyle& style) {
 
 void TForm::ApplyScreenScaling() {
   const QScreen* screen = QGuiApplication::primaryScreen();
-  ApplyScaling(screen != nullptr ? screen->logicalDotsPerInchY() : kDesignPixelsPerInch);
+  ApplyScaling(LayoutPixelsPerInch(screen));
 }
 
 void TForm::ApplyColours() {
@@ -205,6 +209,13 @@ void TForm::ApplyScaling(double pixelsPerInch) {
 
 void TForm::Adopted(TForm* mainForm) {
   if (style_.staysOnTop && mainForm != nullptr) SetFlagsFor(mainForm);
+}
+
+void TForm::WindowLost() {
+  // The toolkit still counts the window as shown; what it asks of the window that is gone
+  // fails, and those failures are expected (see DestroyedWindowWatch).
+  hide();
+  destroy();
 }
 
 QSize TForm::ClientSize(const QMargins& margins) const {

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include "numeric/visible_text.h"
+
 namespace velmora::framework {
 namespace {
 
@@ -16,6 +18,29 @@ constexpr QChar kPopDirectionalIsolate(0x2069);
 
 // A line holds about this many average characters before the text wraps.
 constexpr int kLineCharacters = 50;
+
+// A message in its three parts: the fixed words before and after the quoted range, and the
+// quoted text with every character that would act instead of showing itself (a line break,
+// a control) replaced by its visible stand-in. The fixed words keep their own line breaks;
+// a zero character, which the accessibility bus cannot carry, shows as its symbol anywhere.
+struct ShownMessage {
+  ShownMessage(const QString& message, QuotedRange range) {
+    const qsizetype end = std::min(range.End, message.size());
+    const qsizetype begin = std::min(range.Begin, end);
+    before = WithoutZero(message.first(begin));
+    const QByteArray typed = message.sliced(begin, end - begin).toUtf8();
+    const std::string visible =
+        VisibleText(std::string_view(typed.constData(), static_cast<std::size_t>(typed.size())));
+    quoted = QString::fromUtf8(visible.data(), static_cast<qsizetype>(visible.size()));
+    after = WithoutZero(message.sliced(end));
+  }
+  static QString WithoutZero(QString text) { return text.replace(QChar(0), kSymbolForNull); }
+  QString Joined() const { return before + quoted + after; }
+
+  QString before;
+  QString quoted;
+  QString after;
+};
 
 QTextLayout& LaidOut(QTextLayout& layout, const QFont& font, int width) {
   QTextOption option(Qt::AlignLeft | Qt::AlignTop);
@@ -36,23 +61,15 @@ QTextLayout& LaidOut(QTextLayout& layout, const QFont& font, int width) {
 
 }  // namespace
 
-QString AccessibleMessageText(const QString& text) {
-  QString shown = text;
-  shown.replace(QChar(0), kSymbolForNull);
-  return shown;
-}
+QString AccessibleMessageText(const QString& text, QuotedRange quoted) { return ShownMessage(text, quoted).Joined(); }
 
 QString DrawnMessageText(const QString& text, QuotedRange quoted) {
   // The full stop the report adds stays outside the quoted range.
   const bool stop = text.endsWith(QLatin1Char('.'));
-  const QString message = stop ? text.chopped(1) : text;
-  const qsizetype end = std::min(quoted.End, message.size());
-  const qsizetype begin = std::min(quoted.Begin, end);
-  QString drawn = AccessibleMessageText(message);
-  if (begin < end) {
-    drawn.insert(end, kPopDirectionalIsolate);
-    drawn.insert(begin, kFirstStrongIsolate);
-  }
+  const ShownMessage shown(stop ? text.chopped(1) : text, quoted);
+  QString drawn = shown.quoted.isEmpty()
+                      ? shown.Joined()
+                      : shown.before + kFirstStrongIsolate + shown.quoted + kPopDirectionalIsolate + shown.after;
   if (stop) drawn += QLatin1Char('.');
   while (drawn.endsWith(QLatin1Char('\n'))) drawn.chop(1);  // no empty last line
   drawn.replace(QLatin1Char('\n'), QChar::LineSeparator);
@@ -60,7 +77,7 @@ QString DrawnMessageText(const QString& text, QuotedRange quoted) {
 }
 
 MessageLabel::MessageLabel(const QString& text, QuotedRange quoted, QWidget* parent)
-    : QLabel(AccessibleMessageText(text), parent), drawn_(DrawnMessageText(text, quoted)) {
+    : QLabel(AccessibleMessageText(text, quoted), parent), drawn_(DrawnMessageText(text, quoted)) {
   setTextFormat(Qt::PlainText);
   setWordWrap(true);
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -69,12 +86,13 @@ MessageLabel::MessageLabel(const QString& text, QuotedRange quoted, QWidget* par
 }
 
 int MessageLabel::LongestLine() const {
-  return QFontMetrics(font()).averageCharWidth() * kLineCharacters;
+  return std::max(1, std::min(QFontMetrics(font()).averageCharWidth() * kLineCharacters, room_.width()));
 }
 
 int MessageLabel::heightForWidth(int width) const {
   QTextLayout layout(drawn_);
-  return static_cast<int>(std::ceil(LaidOut(layout, font(), std::max(1, width)).boundingRect().height()));
+  const qreal height = LaidOut(layout, font(), std::max(1, width)).boundingRect().height();
+  return std::min(static_cast<int>(std::ceil(height)), std::max(1, room_.height()));
 }
 
 QSize MessageLabel::minimumSizeHint() const {

@@ -1,8 +1,9 @@
 // The text of a message box, drawn whole and as written. A word wider than the line is
 // broken anywhere rather than cut off; a text the message quotes is drawn isolated, so
-// that direction marks in it cannot reorder the fixed words around it; a zero character
-// shows as the symbol for it. The label's own text, which screen readers get, is the
-// message as drawn without the isolation marks.
+// that direction marks in it cannot reorder the fixed words around it, and its line breaks
+// and other controls show as their visible stand-ins, so it stays one paragraph. The
+// label's own text, which screen readers get, is the message as drawn without the
+// isolation marks.
 #pragma once
 
 #include <QLabel>
@@ -12,9 +13,10 @@
 
 namespace velmora::framework {
 
-// The text as screen readers get it: a zero character, which the accessibility bus cannot
-// carry, is U+2400 SYMBOL FOR NULL, as drawn.
-QString AccessibleMessageText(const QString& text);
+// The text as screen readers get it: the quoted range with its controls shown as their
+// stand-ins, and a zero character, which the accessibility bus cannot carry, as U+2400
+// SYMBOL FOR NULL, as drawn.
+QString AccessibleMessageText(const QString& text, QuotedRange quoted);
 
 // The text as drawn: the accessible text with the quoted range between FIRST STRONG
 // ISOLATE and POP DIRECTIONAL ISOLATE, and its line breaks as line separators.
@@ -32,11 +34,16 @@ class MessageLabel : public QLabel {
   // The longest line before the text wraps, in pixels of the label's font.
   int LongestLine() const;
 
+  // The label asks for no more than room: its lines wrap within room's width, and what
+  // would go below room's height is cut off.
+  void KeepWithin(const QSize& room) { room_ = room; }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   QString drawn_;
+  QSize room_{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
 };
 
 }  // namespace velmora::framework

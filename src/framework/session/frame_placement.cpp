@@ -1,7 +1,12 @@
 #include "frame_placement.h"
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
 
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
@@ -18,11 +23,62 @@ QMargins lastSeenFrameMargins;
 
 }  // namespace
 
+// Tells the placement of every change of its window's framing on an X11 connection: the
+// window manager publishes the frame's extents as a property and frames the window by
+// reparenting and configuring it, and the toolkit reads the frame anew after such an event
+// without sending an event of its own.
+class FrameExtentsWatch : public QAbstractNativeEventFilter {
+ public:
+  explicit FrameExtentsWatch(FramePlacement* placement, WId window) : placement_(placement), window_(window) {
+    QCoreApplication::instance()->installNativeEventFilter(this);
+  }
+  ~FrameExtentsWatch() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+  FrameExtentsWatch(const FrameExtentsWatch&) = delete;
+  FrameExtentsWatch& operator=(const FrameExtentsWatch&) = delete;
+
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) override {
+    if (eventType != "xcb_generic_event_t") return false;
+    if (WindowOf(*static_cast<const xcb_generic_event_t*>(message)) != window_) return false;
+    placement_->FramingChanged();
+    return false;
+  }
+
+ private:
+  // The window a change of framing is about: its properties (the frame's extents), its
+  // parent (the frame) and its place in it. Zero for any other event.
+  static xcb_window_t WindowOf(const xcb_generic_event_t& event) {
+    switch (event.response_type & 0x7f) {
+      case XCB_PROPERTY_NOTIFY:
+        return reinterpret_cast<const xcb_property_notify_event_t&>(event).window;
+      case XCB_CONFIGURE_NOTIFY:
+        return reinterpret_cast<const xcb_configure_notify_event_t&>(event).window;
+      case XCB_REPARENT_NOTIFY:
+        return reinterpret_cast<const xcb_reparent_notify_event_t&>(event).window;
+      case XCB_MAP_NOTIFY:
+        return reinterpret_cast<const xcb_map_notify_event_t&>(event).window;
+      default:
+        return 0;
+    }
+  }
+
+  FramePlacement* placement_;
+  WId window_;
+};
+
 FramePlacement::FramePlacement(QWidget* window, std::function<QSize(const QMargins&)> clientSize)
-    : QObject(window), window_(window), clientSize_(std::move(clientSize)), timer_(new QTimer(this)) {
-  timer_->setInterval(kCheckInterval);
-  connect(timer_, &QTimer::timeout, this, [this] { Settle(); });
+    : QObject(window), window_(window), clientSize_(std::move(clientSize)), quietTimer_(new QTimer(this)) {
+  quietTimer_->setSingleShot(true);
+  quietTimer_->setInterval(kQuietTime);
+  connect(quietTimer_, &QTimer::timeout, this, &FramePlacement::Settle);
 }
+
+void FramePlacement::FramingChanged() {
+  // The window manager frames a window in a burst of changes; the frame is looked at once
+  // the burst is over and the toolkit has taken it in.
+  quietTimer_->start();
+}
+
+FramePlacement::~FramePlacement() = default;
 
 QMargins FramePlacement::CurrentFrameMargins() const {
   const QWindow* handle = window_->windowHandle();
@@ -56,13 +112,14 @@ void FramePlacement::PlaceCentred() {
   intendedPosition_ = CentredPosition(margins);
   ApplyGeometry(margins);
   settling_ = true;
-  framelessChecks_ = 0;
-  timer_->start();
+  if (QGuiApplication::platformName() == QLatin1String("xcb"))
+    extentsWatch_ = std::make_unique<FrameExtentsWatch>(this, window_->winId());
 }
 
 void FramePlacement::Stop() {
   settling_ = false;
-  timer_->stop();
+  extentsWatch_.reset();
+  quietTimer_->stop();
 }
 
 void FramePlacement::Settle() {
@@ -70,10 +127,10 @@ void FramePlacement::Settle() {
   const QWindow* handle = window_->windowHandle();
   const QMargins margins =
       handle != nullptr && window_->isVisible() ? handle->frameMargins() : QMargins();
-  if (margins.isNull()) {
-    if (++framelessChecks_ >= kFramelessWait / kCheckInterval) Stop();
+  // Not framed yet, or never; or caught while the window manager builds the frame, which
+  // the toolkit then measures smaller than the window inside it.
+  if (margins.isNull() || margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0)
     return;
-  }
   lastSeenFrameMargins = margins;
   const bool firstLook = !framedFor_.isValid();
   if (firstLook) {

@@ -8,10 +8,16 @@
 // may then frame it around the client as placed, off by the frame itself; for a short while
 // such a geometry is corrected too (a few times at most). Any other geometry is the user's
 // and stays.
+//
+// Nothing polls: the frame is looked at when the window is moved, resized or activated, and
+// on X11 once the window manager has rested after reparenting, configuring or mapping the
+// window or changing one of its properties (it publishes the frame's extents so). A window
+// that no window manager frames is never looked at again.
 #pragma once
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 #include <QElapsedTimer>
 #include <QMargins>
@@ -24,20 +30,22 @@ class QWidget;
 
 namespace velmora::framework {
 
+class FrameExtentsWatch;
+
 class FramePlacement : public QObject {
   Q_OBJECT
 
  public:
-  // How often the frame is looked at while settling.
-  static constexpr std::chrono::milliseconds kCheckInterval{20};
-  // How long a window that shows no frame is watched: a frameless platform has none to wait for.
-  static constexpr std::chrono::milliseconds kFramelessWait{2000};
   // How long a framed window's geometry is still put right after its frame was first seen.
   static constexpr std::chrono::milliseconds kSettleTime{300};
   static constexpr int kMostCorrections = 3;
+  // How long the window manager's changes to the framing have to rest before the frame is
+  // looked at.
+  static constexpr std::chrono::milliseconds kQuietTime{20};
 
   // clientSize gives the client area for a frame of the given margins.
   FramePlacement(QWidget* window, std::function<QSize(const QMargins&)> clientSize);
+  ~FramePlacement() override;
 
   // Centres the window by its outer size and watches it until its frame has settled. The
   // window's platform window exists already, so its frame can be asked for.
@@ -45,6 +53,10 @@ class FramePlacement : public QObject {
 
   // Looks at the frame again; the window calls it when it is moved, resized or activated.
   void Settle();
+
+  // The window manager has changed the window's framing (on X11): the frame is looked at
+  // once its changes rest.
+  void FramingChanged();
 
  private:
   QMargins CurrentFrameMargins() const;
@@ -55,10 +67,10 @@ class FramePlacement : public QObject {
 
   QWidget* window_;
   std::function<QSize(const QMargins&)> clientSize_;
-  QTimer* timer_;
+  std::unique_ptr<FrameExtentsWatch> extentsWatch_;  // while settling, on X11
+  QTimer* quietTimer_;
   QPoint intendedPosition_;
   bool settling_ = false;
-  int framelessChecks_ = 0;
   int corrections_ = 0;
   QElapsedTimer framedFor_;
 };

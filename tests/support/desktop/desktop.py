@@ -320,3 +320,54 @@ def environment_for_program():
     env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
     env["QT_QPA_PLATFORM"] = "xcb"
     return env
+
+
+def _enabled(node):
+    states = node.get_state_set()
+    return states.contains(Atspi.StateType.ENABLED) or states.contains(Atspi.StateType.SENSITIVE)
+
+
+def _try_press(node):
+    """Runs the node's first action if it offers one; a disabled control may offer none."""
+    try:
+        if Atspi.Action.get_n_actions(node) > 0:
+            Atspi.Action.do_action(node, 0)
+    except gi.repository.GLib.Error:
+        pass
+
+
+def _try_set_text(node, text):
+    try:
+        Atspi.EditableText.set_text_contents(node, text)
+    except gi.repository.GLib.Error:
+        pass
+
+
+def check_nothing_acts_behind_the_box(process, app):
+    """With the error box open, what a screen reader does to the windows behind it does nothing.
+
+    Over the accessibility bus: sets A, B and C to an equation and presses Solve, then gives B a
+    second bad value and presses Solve, then presses Exit and File > Exit. Every control behind the
+    box must report itself disabled; afterwards the fields read as before, there is still one
+    box, and the program runs.
+    """
+    before = field_texts(app)
+    controls = [field(app, name) for name in FIELD_NAMES]
+    controls += [accessible_named(app, name, (Atspi.Role.PUSH_BUTTON,)) for name in ("Solve", "Exit")]
+    controls.append(accessible_named(app, "Exit", (Atspi.Role.MENU_ITEM,)))
+    enabled = [n.get_name() for n in controls if n is None or _enabled(n)]
+    check(not enabled, f"behind the error box these report themselves enabled: {enabled}")
+    solve, exit_button, exit_item = controls[-3:]
+    for name, text in (("A", "1"), ("B", "-3"), ("C", "2")):
+        _try_set_text(field(app, name), text)
+    _try_press(solve)
+    _try_set_text(field(app, "B"), "xyz")
+    _try_press(solve)
+    _try_press(exit_button)
+    _try_press(exit_item)
+    time.sleep(0.5)  # a press over the bus clicks a moment later
+    still_running(process)
+    boxes = [n for n in _descendants(app) if n.get_role() in (Atspi.Role.ALERT, Atspi.Role.DIALOG)]
+    check(len(boxes) == 1, f"{len(boxes)} error boxes on the accessibility bus, expected the one")
+    after = field_texts(app)
+    check(after == before, f"behind the error box the fields changed from {before} to {after}")

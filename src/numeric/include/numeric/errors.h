@@ -13,6 +13,8 @@ class Exception : public std::exception {
   explicit Exception(std::string message) : message_(std::move(message)) {}
   const char* what() const noexcept override { return message_.c_str(); }
   const std::string& Message() const noexcept { return message_; }
+  // The class's own name, as an error report names the kind of error.
+  virtual const char* ClassName() const noexcept { return "Exception"; }
 
  private:
   std::string message_;
@@ -26,6 +28,7 @@ class EConvertError : public Exception {
   // "'<text>' is not a valid floating point value", quoting the text's first 255
   // characters, the whole cut to 255 characters, never inside one.
   static EConvertError NotANumber(std::string_view text);
+  const char* ClassName() const noexcept override { return "EConvertError"; }
 
   // The part of Message() that is the user's text, as far as the cut message holds it.
   std::string_view QuotedText() const noexcept { return std::string_view(Message()).substr(quotedBegin_, quotedLength_); }
@@ -42,24 +45,29 @@ class EConvertError : public Exception {
 class EMathError : public Exception {
  public:
   using Exception::Exception;
+  const char* ClassName() const noexcept override { return "EMathError"; }
 };
 class EInvalidOp : public EMathError {
  public:
   using EMathError::EMathError;
+  const char* ClassName() const noexcept override { return "EInvalidOp"; }
 };
 class EZeroDivide : public EMathError {
  public:
   using EMathError::EMathError;
+  const char* ClassName() const noexcept override { return "EZeroDivide"; }
 };
 class EOverflow : public EMathError {
  public:
   using EMathError::EMathError;
+  const char* ClassName() const noexcept override { return "EOverflow"; }
 };
 // Named with its message in the string table and the fault code, but never raised: underflow
 // is not a fault of the environment, and a six-byte real too small to hold becomes zero.
 class EUnderflow : public EMathError {
  public:
   using EMathError::EMathError;
+  const char* ClassName() const noexcept override { return "EUnderflow"; }
 };
 
 // The program's string table: the fixed messages, under their identifiers.

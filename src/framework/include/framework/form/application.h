@@ -26,7 +26,8 @@ class TApplication {
   // tests make their own), otherwise creates it; a toolkit that cannot reach a window
   // system ends the process with one line on standard error and exit code 1. From here
   // SIGTERM, SIGINT and SIGHUP end the program as Terminate does (see PrepareProcess), and
-  // the main form destroyed by another client ends it as closing the main form does.
+  // the main form destroyed by another client ends it as closing the main form does; any
+  // other form so destroyed is hidden, and shows again when it is next shown.
   TApplication(int& argc, char** argv);
   // Hides every window at once, then destroys the forms, the last created first.
   ~TApplication();
@@ -75,7 +76,7 @@ class TApplication {
   };
 
   void Adopt(std::unique_ptr<TForm> form, std::function<void()> forget);
-  bool MainFormDestroyed(quintptr window);
+  bool FormWindowDestroyed(quintptr window);
 
   std::unique_ptr<QApplication> ownToolkit_;
   // Receives the posted quit request; gone with the application object.

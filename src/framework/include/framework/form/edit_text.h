@@ -21,4 +21,9 @@ void SetEditText(QLineEdit& edit, std::string_view utf8Text);
 // that a session of retyping never adds up.
 void ForgetUndoHistoryOnLeaving(QLineEdit& edit);
 
+// The field holds whole characters: a paste cut at the field's capacity (counted in UTF-16
+// units, as the toolkit counts) that would end in the first half of a surrogate pair ends
+// before that character instead.
+void KeepWholeCharacters(QLineEdit& edit);
+
 }  // namespace velmora::framework

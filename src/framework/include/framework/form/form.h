@@ -66,6 +66,11 @@ class TForm : public QWidget {
   // Called by the application object once the form is its own.
   void Adopted(TForm* mainForm);
 
+  // Called by the application object when another client has destroyed the form's window:
+  // the form is hidden, as closed, and its next showing makes it a window anew, where it was
+  // and with the size it had.
+  void WindowLost();
+
  protected:
   // Called by a derived form once its layout is built.
   void FinishLayout(const FormStyle& style);
