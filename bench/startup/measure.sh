@@ -51,7 +51,9 @@ measure_home() {  # a fresh home for every run: no program finds what an earlier
 measure() {  # name
   local line
   measure_home
-  line=$("$timer" "${programs[$1]}") || { echo "measure.sh: ${programs[$1]} did not paint" >&2; exit 1; }
+  local quiet=/dev/stderr
+  case $1 in galculator | speedcrunch) quiet=/dev/null ;; esac  # their first-run notes, every run
+  line=$("$timer" "${programs[$1]}" 2>"$quiet") || { echo "measure.sh: ${programs[$1]} did not paint" >&2; exit 1; }
   echo "$1 $line" >>"$results"
 }
 for name in "${order[@]}"; do measure "$name"; done

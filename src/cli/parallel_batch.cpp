@@ -119,8 +119,13 @@ class Pipeline {
         blockSize_(blockSize),
         numbers_(numbers),
         mostInFlight_(2 * static_cast<std::size_t>(jobs) + 2) {
-    for (unsigned i = 0; i < jobs; ++i) workers_.emplace_back([this] { Solve(); });
-    writer_ = std::thread([this] { Write(); });
+    try {
+      for (unsigned i = 0; i < jobs; ++i) workers_.emplace_back([this] { Solve(); });
+      writer_ = std::thread([this] { Write(); });
+    } catch (...) {
+      Close();  // the threads started so far, which the system may refuse more of
+      throw;
+    }
   }
   Pipeline(const Pipeline&) = delete;
   Pipeline& operator=(const Pipeline&) = delete;
@@ -195,7 +200,7 @@ class Pipeline {
     workReady_.notify_all();
     solved_.notify_all();
     for (std::thread& worker : workers_) worker.join();
-    writer_.join();
+    if (writer_.joinable()) writer_.join();
   }
 
   void Solve() {

@@ -125,6 +125,10 @@ template <typename CharT>
 // step. False for zero.
 template <typename CharT>
 [[gnu::noinline]] bool GatherLongMantissa(const ScannedNumber<CharT>& n, exact::Binary& m) {
+  // small × 10 + d fits in 64 bits exactly when small is below the largest's tenth, or equal
+  // to it with d at most the largest's last digit.
+  constexpr std::uint64_t kTenthOfLargest = std::numeric_limits<std::uint64_t>::max() / 10;
+  constexpr unsigned kLastDigitOfLargest = std::numeric_limits<std::uint64_t>::max() % 10;
   std::uint64_t small = 0;
   bool rounded = false;
   const auto take = [&](const CharT* digits, int count) {
@@ -132,7 +136,7 @@ template <typename CharT>
       const unsigned d = static_cast<unsigned>(digits[k] - '0');
       if (rounded) {
         m = exact::AppendDigit(m, d);
-      } else if (small <= (std::numeric_limits<std::uint64_t>::max() - d) / 10) {
+      } else if (small < kTenthOfLargest || (small == kTenthOfLargest && d <= kLastDigitOfLargest)) {
         small = small * 10 + d;
       } else {
         m = exact::AppendDigit(exact::FromInteger(small), d);

@@ -1,7 +1,8 @@
 // Both windows on screens of 96, 120, 144 and 192 pixels per inch, each run on a screen
 // of its own (the test's environment gives the screen): the font, the controls' edges and
 // the client area scaled by the same ratio, the whole layout inside the client area, the
-// outer frame centred by its scaled size, and the error box's icon scaled with the text.
+// outer frame centred by its scaled size, and the error box's icon scaled with the text. A
+// screen that asks for more than its size fits is laid out for the density that fits.
 #include <algorithm>
 #include <iterator>
 
@@ -11,6 +12,7 @@
 #include <QScreen>
 #include <QtTest>
 
+#include "framework/form/scaling.h"
 #include "support/message_box_watcher.h"
 #include "program_windows.h"
 
@@ -130,7 +132,7 @@ class ScaledLayoutTest : public QObject {
  private:
   static void ThisScreen() {
     QTest::addColumn<int>("row");
-    const int screenPixelsPerInch = qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY());
+    const int screenPixelsPerInch = qRound(velmora::framework::LayoutPixelsPerInch(QGuiApplication::primaryScreen()));
     const auto* found = std::find_if(std::begin(kScreens), std::end(kScreens),
                                      [&](const Scaled& s) { return s.pixelsPerInch == screenPixelsPerInch; });
     QTest::addRow("%d pixels per inch", screenPixelsPerInch)

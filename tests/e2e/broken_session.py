@@ -35,6 +35,7 @@ import time
 import desktop as d
 from desktop import Failure
 
+HERE = os.path.dirname(os.path.abspath(__file__))
 MAIN_TITLE = "Velmora"
 HELP_TITLE = "How to use the Velmora"
 START_TIMEOUT = 60.0  # a sanitizer build starts slowly
@@ -215,7 +216,8 @@ def planted_dbus_launch(program, entry):
         os.chmod(planted, 0o755)
         # No session bus: the accessibility bridge asks the bus library to start one.
         env = program_env(PATH=f"{entry}:{os.environ['PATH']}", DBUS_SESSION_BUS_ADDRESS=None,
-                          QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+                          QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                          LSAN_OPTIONS=f"suppressions={HERE}/no-session-bus-lsan.supp:print_suppressions=0")
         process = subprocess.Popen([program], env=env, cwd=folder)
         try:
             wait_for_main_window(process)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package as Debian's own tools judge it, made under umask 000 so that no mode of it
 # comes from the builder's umask: lintian finds no error and no warning, no file or folder is
-# group- or world-writable, and hardening-check finds the programs built with Debian's
-# hardening.
+# group- or world-writable, the changelog's newest entry is the package's version, and
+# hardening-check finds the programs built with Debian's hardening.
 #   check_debian_rules.sh BUILD_DIR
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -12,6 +12,7 @@ need_tool "${CPACK:-cpack}" cmake
 need_tool dpkg-deb dpkg
 need_tool lintian lintian
 need_tool hardening-check devscripts
+need_tool dpkg-parsechangelog dpkg-dev
 
 make_scratch "$build"
 (umask 000 && "${CPACK:-cpack}" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out") \
@@ -31,6 +32,11 @@ lintian --fail-on error,warning --info "$deb" >"$scratch/lintian.log" 2>&1 \
 grep -E '^[EW]: ' "$scratch/lintian.log" && fail "lintian reports errors or warnings"
 
 dpkg-deb --extract "$deb" "$scratch/root"
+# The changelog's newest entry is this version, so a new version cannot ship without one.
+zcat "$scratch/root/usr/share/doc/velmora/changelog.gz" >"$scratch/changelog"
+newest=$(dpkg-parsechangelog -l "$scratch/changelog" -S Version)
+[ "$newest" = "$(dpkg-deb --field "$deb" Version)" ] \
+  || fail "the changelog's newest entry is $newest, the package is $(dpkg-deb --field "$deb" Version)"
 for program in velmora velmora-solve; do
   binary=$scratch/root/usr/bin/$program
   # Control-flow protection is not among Debian 12's hardening flags, and its start files

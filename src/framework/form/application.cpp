@@ -36,10 +36,8 @@ TApplication::TApplication(int& argc, char** argv) {
   QApplication::setStyle(new DisabledLookStyle(new DeferredIconStyle));
   // Every window of the program is drawn in the window face, so the toolkit's own default
   // face is never loaded; a window that sets no font of its own (a message box) takes it.
-  const QScreen* screen = QGuiApplication::primaryScreen();
   QApplication::setFont(WindowFont(
-      false, ScaledFontPixelSize(kDesignFontPixelSize,
-                                 screen != nullptr ? screen->logicalDotsPerInchY() : kDesignPixelsPerInch)));
+      false, ScaledFontPixelSize(kDesignFontPixelSize, LayoutPixelsPerInch(QGuiApplication::primaryScreen()))));
   // Closing the main form ends the program through Terminate, never by the toolkit's own
   // count of open windows.
   QGuiApplication::setQuitOnLastWindowClosed(false);

@@ -56,7 +56,7 @@ class ButtonsWithoutIcons : public QProxyStyle {
 void PrepareMessageBox(QMessageBox& box, const QString& text, QuotedRange quoted = {}) {
   box.setTextFormat(Qt::PlainText);  // the message may quote what the user typed; never markup
   const QScreen* screen = QGuiApplication::primaryScreen();
-  const double pixelsPerInch = screen != nullptr ? screen->logicalDotsPerInchY() : kDesignPixelsPerInch;
+  const double pixelsPerInch = LayoutPixelsPerInch(screen);
   box.setFont(WindowFont(false, ScaledFontPixelSize(kDesignFontPixelSize, pixelsPerInch)));
   if (auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
     icon->setPixmap(StopIcon(pixelsPerInch));

@@ -141,7 +141,7 @@ void TForm::FinishLayout(const FormStyle& style) {
 
 void TForm::ApplyScreenScaling() {
   const QScreen* screen = QGuiApplication::primaryScreen();
-  ApplyScaling(screen != nullptr ? screen->logicalDotsPerInchY() : kDesignPixelsPerInch);
+  ApplyScaling(LayoutPixelsPerInch(screen));
 }
 
 void TForm::ApplyColours() {

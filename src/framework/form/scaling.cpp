@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QScreen>
+
 namespace velmora::framework {
 
 int RoundHalfAwayFromZero(double value) { return static_cast<int>(std::round(value)); }
@@ -11,6 +13,13 @@ int FittingPixelsPerInch(int screenWidth, int screenHeight) {
   const double scale = std::min(static_cast<double>(screenWidth) / kDesignScreenWidth,
                                 static_cast<double>(screenHeight) / kDesignScreenHeight);
   return std::max(static_cast<int>(kDesignPixelsPerInch), static_cast<int>(kDesignPixelsPerInch * scale));
+}
+
+double LayoutPixelsPerInch(const QScreen* screen) {
+  if (screen == nullptr) return kDesignPixelsPerInch;
+  const QRect area = screen->geometry();
+  return std::min(screen->logicalDotsPerInchY(),
+                  static_cast<double>(FittingPixelsPerInch(area.width(), area.height())));
 }
 
 int ScaledFontPixelSize(int designPixelSize, double pixelsPerInch) {

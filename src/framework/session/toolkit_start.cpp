@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QSize>
 
 #include "framework/form/scaling.h"
 #include "message_output.h"
@@ -62,6 +64,16 @@ bool AsksForX11(const WindowSystemRequest& request) {
   return asked.isEmpty() ? !request.display.isEmpty() : asked.constFirst() == QLatin1String("xcb");
 }
 
+void SayDensityCut(const QString& program, const QString& asker, double asked, const QSize& screen) {
+  const QByteArray line = (program + QStringLiteral(": %1 %2 pixels per inch; the windows fit this %3 x %4 "
+                                                    "screen up to %5, which they take")
+                                         .arg(asker, QString::number(asked))
+                                         .arg(screen.width()).arg(screen.height())
+                                         .arg(FittingPixelsPerInch(screen.width(), screen.height())) +
+                           u'\n').toLocal8Bit();
+  WriteWithoutWaiting(line.constData(), line.size());
+}
+
 // An X screen the toolkit would crash on ends the start here, and a density asked for in
 // QT_FONT_DPI is cut to what the windows fit before the toolkit reads it.
 void CheckXScreen(const Start& start) {
@@ -79,12 +91,7 @@ void CheckXScreen(const Start& start) {
   const int fitting = FittingPixelsPerInch(screen->width, screen->height);
   if (!isNumber || asked <= fitting) return;
   qputenv("QT_FONT_DPI", QByteArray::number(fitting));
-  const QByteArray line =
-      (start.program + QStringLiteral(": QT_FONT_DPI asks for %1 pixels per inch; the windows fit this "
-                                      "%2 x %3 screen up to %4, which they take")
-                           .arg(asked).arg(screen->width).arg(screen->height).arg(fitting) + u'\n')
-          .toLocal8Bit();
-  WriteWithoutWaiting(line.constData(), line.size());
+  SayDensityCut(start.program, QStringLiteral("QT_FONT_DPI asks for"), asked, QSize(screen->width, screen->height));
 }
 
 const char* ValueOf(const char* option, int& i, int argc, char** argv) {
@@ -181,6 +188,12 @@ std::unique_ptr<QApplication> StartToolkit(int& argc, char** argv) {
     const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
     WriteMessageWithoutWaiting(message.type, context, message.text);
   }
+  // Where the density could not be cut before the toolkit read it, the layouts take no more
+  // than fits (LayoutPixelsPerInch); say so.
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen->logicalDotsPerInchY() > LayoutPixelsPerInch(screen))
+    SayDensityCut(start.program, QStringLiteral("the screen asks for"), screen->logicalDotsPerInchY(),
+                  screen->geometry().size());
   return toolkit;
 }
 

@@ -1,4 +1,5 @@
-// UTF-8 as the field texts carry it (private to numeric): characters are code points, and a byte that does not
+// UTF-8 as the field texts carry it, for numeric and the layers above it that read texts by the same
+// rule (velmora-solve, the framework): characters are code points, and a byte that does not
 // belong to a well-formed sequence counts as one character, U+FFFD, so nothing is ever cut
 // inside a character and nothing produced is ill-formed.
 #pragma once

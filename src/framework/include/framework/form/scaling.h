@@ -10,6 +10,8 @@
 
 #include <QRect>
 
+class QScreen;
+
 namespace velmora::framework {
 
 constexpr double kDesignPixelsPerInch = 96.0;
@@ -24,6 +26,10 @@ constexpr int kDesignTextHeight = 15;
 constexpr int kDesignScreenWidth = 640;
 constexpr int kDesignScreenHeight = 480;
 int FittingPixelsPerInch(int screenWidth, int screenHeight);
+
+// The density the layouts are scaled for on the screen: its logical pixels per inch, up to
+// the fitting density of its size; the design's 96 without a screen.
+double LayoutPixelsPerInch(const QScreen* screen);
 
 // Halves go away from zero, as the layouts' figures were always rounded.
 int RoundHalfAwayFromZero(double value);
