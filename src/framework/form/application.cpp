@@ -11,6 +11,7 @@
 #include <QSocketNotifier>
 
 #include "deferred_icon_style.h"
+#include "disabled_look_style.h"
 #include "destroyed_windows.h"
 #include "framework/form/edit_text.h"
 #include "framework/form/error_report.h"
@@ -32,7 +33,7 @@ TApplication::TApplication(int& argc, char** argv) {
       qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     ownToolkit_ = StartToolkit(argc, argv);
   }
-  QApplication::setStyle(new DeferredIconStyle);
+  QApplication::setStyle(new DisabledLookStyle(new DeferredIconStyle));
   // Every window of the program is drawn in the window face, so the toolkit's own default
   // face is never loaded; a window that sets no font of its own (a message box) takes it.
   QApplication::setFont(WindowFont(
