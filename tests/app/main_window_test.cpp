@@ -241,6 +241,19 @@ class MainWindowTest : public QObject {
     QCOMPARE(accessible->text(QAccessible::Name), name);
   }
 
+  // The main window is bold; what sets no font of its own once the program has started (a
+  // field's context menu, a box) is in the regular window face.
+  void windowsWithoutAFontOfTheirOwnTakeTheRegularFace() {
+    const QFont regular = QApplication::font();
+    QVERIFY(!regular.bold());
+    QCOMPARE(regular.pixelSize(), 13);
+    QCOMPARE(regular.families(), ProgramWindows::Form2().font().families());
+    QVERIFY(ProgramWindows::Form1().Edit1->font().bold());
+    const std::unique_ptr<QMenu> menu(ProgramWindows::Form1().Edit1->createStandardContextMenu());
+    QVERIFY(!menu->font().bold());
+    QCOMPARE(menu->font().pixelSize(), 13);
+  }
+
   void screenReadersMeetBothFormsAsWindowsNamedByTheirCaptions() {
     for (QWidget* form : {static_cast<QWidget*>(&ProgramWindows::Form1()),
                           static_cast<QWidget*>(&ProgramWindows::Form2())}) {

@@ -279,13 +279,17 @@ bool TForm::event(QEvent* event) {
     case QEvent::WindowActivate:
       if (placement_ != nullptr) placement_->Settle();
       break;
-    case QEvent::Polish:  // shown some other way than by Show
-      if (scalingPending_) ApplyScreenScaling();
-      break;
     default:
       break;
   }
   return QWidget::event(event);
+}
+
+void TForm::setVisible(bool visible) {
+  // Shown some other way than by Show. (Not at its polish: a hidden form given its owner is
+  // polished then, long before it is shown.)
+  if (visible && scalingPending_) ApplyScreenScaling();
+  QWidget::setVisible(visible);
 }
 
 void TForm::closeEvent(QCloseEvent* event) {

@@ -62,6 +62,7 @@ class TForm : public QWidget {
   // Lays the controls out again for a screen of the given pixels per inch. A form hidden at
   // creation is laid out for the primary screen when it is first shown.
   void ApplyScaling(double pixelsPerInch);
+  void setVisible(bool visible) override;
 
   // Called by the application object once the form is its own.
   void Adopted(TForm* mainForm);
