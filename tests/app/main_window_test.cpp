@@ -255,11 +255,14 @@ class MainWindowTest : public QObject {
   }
 
   void screenReadersMeetBothFormsAsWindowsNamedByTheirCaptions() {
+    ProgramWindows::Form2().Show();  // as a screen reader meets it
+    QVERIFY(ProgramWindows::WaitUntilActive(&ProgramWindows::Form2()));
     for (QWidget* form : {static_cast<QWidget*>(&ProgramWindows::Form1()),
                           static_cast<QWidget*>(&ProgramWindows::Form2())}) {
       QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(form);
       QVERIFY(accessible != nullptr);
       QCOMPARE(accessible->role(), QAccessible::Window);
+      QVERIFY(!form->windowTitle().isEmpty());
       QCOMPARE(accessible->text(QAccessible::Name), form->windowTitle());
     }
   }
