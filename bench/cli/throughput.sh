@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Lines a second of velmora-solve's batch form beside mawk's plain double formula, both on
 # the same generated file of coefficient lines, in one run, each pinned to one core; then
-# velmora-solve --jobs JOBS on JOBS cores beside itself on one; then where velmora-solve's
-# time goes (the solve command alone, the batch path in memory).
+# velmora-solve on the same lines made to fault, and --jobs JOBS on JOBS cores beside itself
+# on one; then where velmora-solve's time goes (the solve command alone, the batch path in
+# memory).
 #   bash bench/cli/throughput.sh [-n RUNS] [-l LINES] [-c CORE] [-j JOBS] [-b BUILD_DIR]
 # RUNS (default 5) timed runs of each, taken in turns; the median counts. LINES defaults
 # to 1000000; CORE to the last one; JOBS to 8 (on the last JOBS cores, at most all of them;
@@ -47,9 +48,16 @@ mawk -v n="$lines" 'BEGIN {
     printf "%s\t%s\t%s\n", a, b, c
   }
 }' >"$input"
+# The same coefficients, each line made one that faults: every other A not a number, the
+# rest with C of A's sign and a negative discriminant.
+faults=$work/faults.tsv
+mawk -F'\t' -v OFS='\t' '{ if (NR % 2) $1 = "x" $1; else { $2 = 0; $3 = ($1 < 0 ? -1 : 1) * (($3 < 0 ? -$3 : $3) + 1) } print }' \
+  "$input" >"$faults"
 
 plain_formula='{ d = $2 * $2 - 4 * $1 * $3; s = sqrt(d); print (-$2 + s) / (2 * $1), (-$2 - s) / (2 * $1) }'
 run_velmora() { taskset -c "$core" "$solve" <"$input" >"$work/velmora.out"; }
+# Exit status 1 is velmora-solve's for a batch with faults.
+run_faults() { taskset -c "$core" "$solve" <"$faults" >"$work/faults.out" || [ $? -eq 1 ]; }
 run_parallel() { taskset -c "$cores" "$solve" --jobs "$jobs" <"$input" >"$work/parallel.out"; }
 run_mawk() { taskset -c "$core" mawk -F'\t' -v OFS='\t' -v OFMT='%.15g' "$plain_formula" "$input" >"$work/mawk.out"; }
 
@@ -58,6 +66,8 @@ run_velmora && run_mawk
 [ "$(wc -l <"$work/velmora.out")" -eq "$lines" ] && [ "$(wc -l <"$work/mawk.out")" -eq "$lines" ] \
   || { echo "a program did not answer every line" >&2; exit 1; }
 ! grep -q '^error' "$work/velmora.out" || { echo "velmora-solve gave an error line" >&2; exit 1; }
+run_faults && [ "$(grep -c '^error' "$work/faults.out")" -eq "$lines" ] \
+  || { echo "velmora-solve did not fault on every line of the faulting file" >&2; exit 1; }
 if [ "$jobs" -gt 1 ]; then
   run_parallel
   cmp -s "$work/velmora.out" "$work/parallel.out" || { echo "--jobs $jobs changed the output" >&2; exit 1; }
@@ -71,13 +81,15 @@ seconds() { # COMMAND: its wall time in seconds
   mawk -v start="$start" -v end="$end" 'BEGIN { printf "%.6f\n", (end - start) / 1e9 }' 
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-velmora_times=() mawk_times=() parallel_times=()
+velmora_times=() mawk_times=() parallel_times=() fault_times=()
 for ((r = 0; r < runs; r++)); do
   velmora_times+=("$(seconds run_velmora)")
+  fault_times+=("$(seconds run_faults)")
   mawk_times+=("$(seconds run_mawk)")
   if [ "$jobs" -gt 1 ]; then parallel_times+=("$(seconds run_parallel)"); fi
 done
 velmora_s=$(printf '%s\n' "${velmora_times[@]}" | median)
+faults_s=$(printf '%s\n' "${fault_times[@]}" | median)
 mawk_s=$(printf '%s\n' "${mawk_times[@]}" | median)
 
 rate() { mawk -v n="$lines" -v s="$1" 'BEGIN { printf "%d\n", n / s }'; }
@@ -85,6 +97,7 @@ echo "$lines lines ($(wc -c <"$input") bytes), median of $runs runs each on core
 printf '  velmora-solve (batch form)    %6.3f s   %9d lines/s\n' "$velmora_s" "$(rate "$velmora_s")"
 printf '  mawk, plain double formula    %6.3f s   %9d lines/s\n' "$mawk_s" "$(rate "$mawk_s")"
 printf '  velmora-solve / mawk          %6.2f x\n' "$(mawk -v m="$mawk_s" -v v="$velmora_s" 'BEGIN { print m / v }')"
+printf '  velmora-solve, faulting lines %6.3f s   %9d lines/s\n' "$faults_s" "$(rate "$faults_s")"
 if [ "$jobs" -gt 1 ]; then
   parallel_s=$(printf '%s\n' "${parallel_times[@]}" | median)
   printf '  velmora-solve --jobs %-3d      %6.3f s   %9d lines/s on cores %s, the same output\n' \

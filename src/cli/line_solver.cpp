@@ -1,6 +1,5 @@
 #include "line_solver.h"
 
-#include "numeric/errors.h"
 #include "numeric/visible_text.h"
 
 namespace velmora::cli {
@@ -12,13 +11,14 @@ std::string ShapeDiagnostic(std::string_view inputName, std::uint64_t lineNumber
 
 bool LineSolver::OnLine(const Line& line) {
   if (line.fieldCount == kFieldsKept) {
-    try {
-      Solve(state_, line.fields[0], line.fields[1], line.fields[2], numbers_);
+    // A batch of faulting lines would spend most of its time unwinding the errors.
+    const SolveFault fault = SolveReportingFault(state_, line.fields[0], line.fields[1], line.fields[2], numbers_);
+    if (fault == SolveFault::None) {
       output_.AppendPair(state_.X1Text, '\t', state_.X2Text, '\n');
-    } catch (const Exception& error) {
+    } else {
       anyFault_ = true;
       output_.Append("error\t");
-      output_.Append(VisibleText(error.Message()));
+      output_.Append(VisibleText(SolveFaultMessage(state_, fault)));
       output_.Append(".\n");
     }
   } else {

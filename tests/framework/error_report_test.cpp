@@ -156,7 +156,7 @@ class ErrorReportTest : public QObject {
     auto* menuItem = new QAction(QStringLiteral("E&xit"), &other);
     int menuItemRuns = 0;
     connect(menuItem, &QAction::triggered, [&] { ++menuItemRuns; });
-    const QImage otherBefore = other.field->grab().toImage();
+    const QImage otherBefore = other.grab().toImage();
 
     int otherClicksWhileOpen = -1;
     bool otherBlocked = false;
@@ -189,7 +189,7 @@ class ErrorReportTest : public QObject {
       otherClicksWhileOpen = other.clicks + failing.clicks;
       otherBlocked = !other.isActiveWindow() && !failing.isActiveWindow();
       windowsDisabled = !other.isEnabled() && !failing.isEnabled() && !menuItem->isEnabled();
-      otherWhileOpen = other.field->grab().toImage();
+      otherWhileOpen = other.grab().toImage();
     });
     QTest::keyClick(failing.button, Qt::Key_Space);  // presses it without moving the focus
     QTRY_VERIFY(watcher.Seen().shown);
@@ -207,7 +207,7 @@ class ErrorReportTest : public QObject {
     QVERIFY(controlsReportDisabled);
     QCOMPARE(fieldAfterAccessibleEdit, QStringLiteral("keep me"));
     QCOMPARE(menuItemRuns, 0);
-    QVERIFY2(otherWhileOpen == otherBefore, "a field disabled under the box looks as it did");
+    QVERIFY2(otherWhileOpen == otherBefore, "a window disabled under the box looks as it did");
 
     QTRY_VERIFY(failing.isActiveWindow());
     QVERIFY(other.isEnabled() && failing.isEnabled() && menuItem->isEnabled());

@@ -11,6 +11,7 @@
 #include <QSocketNotifier>
 
 #include "deferred_icon_style.h"
+#include "disabled_look_style.h"
 #include "destroyed_windows.h"
 #include "framework/form/edit_text.h"
 #include "framework/form/error_report.h"
@@ -41,7 +42,7 @@ TApplication::TApplication(int& argc, char** argv) {
       qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     ownToolkit_ = StartToolkit(argc, argv);
   }
-  QApplication::setStyle(new DeferredIconStyle);
+  QApplication::setStyle(new DisabledLookStyle(new DeferredIconStyle));
   // Every window of the program is drawn in the window face, so the toolkit's own default
   // face is never loaded. The main form is drawn in the bold one, and its fields lay out
   // their text in the toolkit's default font as they are made: until the main form exists

@@ -23,6 +23,7 @@
 
 #include "framework/form/application.h"
 #include "framework/form/form.h"
+#include "disabled_look_style.h"
 #include "message_label.h"
 #include "framework/form/scaling.h"
 #include "short_text.h"
@@ -58,7 +59,7 @@ void PrepareMessageBox(QMessageBox& box, const QString& text, QuotedRange quoted
   const double pixelsPerInch = LayoutPixelsPerInch(screen);
   box.setFont(WindowFont(false, ScaledFontPixelSize(kDesignFontPixelSize, pixelsPerInch)));
   if (auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
-    icon->setPixmap(StopIcon(pixelsPerInch));
+    icon->setPixmap(StopIcon(pixelsPerInch, screen != nullptr ? screen->devicePixelRatio() : 1.0));
   // The button box asks its own style whether the button it makes gets an icon.
   auto* buttons = box.findChild<QDialogButtonBox*>();
   ButtonsWithoutIcons style;
@@ -97,9 +98,9 @@ void PrepareMessageBox(QMessageBox& box, const QString& text, QuotedRange quoted
 // disabled, as a window system disables the owner of a modal box: a screen reader sees
 // them disabled and none of their controls' or menu items' actions runs. A field's text set
 // through the accessibility bus, which the toolkit lets through to a disabled field, is
-// put back at once. Their texts and fields look as they did (a disabled window takes the
-// colours of an inactive one), and each gets back its focused control, and a field its
-// caret and selection, when the box closes.
+// put back at once. They look as they did (a disabled window takes the colours of an
+// inactive one and is drawn as enabled), and each gets back its focused control, and a
+// field its caret and selection, when the box closes.
 class WindowsDisabledWhileOpen {
  public:
   WindowsDisabledWhileOpen() {
@@ -119,6 +120,7 @@ class WindowsDisabledWhileOpen {
         looksInactive.setBrush(QPalette::Disabled, colour, looksInactive.brush(QPalette::Inactive, colour));
       }
       window->setPalette(looksInactive);
+      window->setProperty(kDrawnAsEnabledProperty, true);
       window->setEnabled(false);
       for (QAction* action : window->findChildren<QAction*>()) {
         if (!action->isEnabled()) continue;
@@ -142,6 +144,7 @@ class WindowsDisabledWhileOpen {
       }
       if (!disabled.window) continue;
       disabled.window->setEnabled(true);
+      disabled.window->setProperty(kDrawnAsEnabledProperty, QVariant());
       disabled.window->setPalette(disabled.palette);
       if (!disabled.focused || disabled.focused->window() != disabled.window) continue;
       disabled.focused->setFocus(Qt::ActiveWindowFocusReason);

@@ -290,7 +290,8 @@ bool TForm::event(QEvent* event) {
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::WindowActivate:
-      if (placement_ != nullptr) placement_->Settle();
+    case QEvent::UpdateRequest:  // a frame the toolkit draws itself exists by the first paint
+      if (placement_ != nullptr) placement_->FramingChanged();
       break;
     default:
       break;

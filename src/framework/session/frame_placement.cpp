@@ -73,9 +73,15 @@ FramePlacement::FramePlacement(QWidget* window, std::function<QSize(const QMargi
 }
 
 void FramePlacement::FramingChanged() {
-  // The window manager frames a window in a burst of changes; the frame is looked at once
-  // the burst is over and the toolkit has taken it in.
-  quietTimer_->start();
+  if (!settling_) return;
+  // A window manager frames a window in a burst of changes, and the toolkit's view of the
+  // frame lags behind it: the frame is looked at once the burst is over. Elsewhere the
+  // frame is known when the window is.
+  if (extentsWatch_ != nullptr) {
+    quietTimer_->start();
+  } else {
+    Settle();
+  }
 }
 
 FramePlacement::~FramePlacement() = default;
@@ -140,7 +146,9 @@ void FramePlacement::Settle() {
     intendedPosition_ = CentredPosition(margins);
   }
   const QRect wanted(intendedPosition_, OuterSize(margins));
-  const QRect frame = window_->frameGeometry();
+  // The window's own view of its frame: the widget's may still hold the frame it had before
+  // the window manager framed it.
+  const QRect frame = handle->frameGeometry();
   const QPoint clientOffset(margins.left(), margins.top());
   const QSize frameSize(margins.left() + margins.right(), margins.top() + margins.bottom());
   const bool offByTheFrame =

@@ -9,8 +9,9 @@
 // such a geometry is corrected too (a few times at most). Any other geometry is the user's
 // and stays.
 //
-// Nothing polls: the frame is looked at when the window is moved, resized or activated, and
-// on X11 once the window manager has rested after reparenting, configuring or mapping the
+// Nothing polls: the frame is looked at when the window is moved, resized, activated or
+// painted (a frame the toolkit draws itself, on Wayland, is there by then), and on X11 once
+// the window manager has rested after reparenting, configuring or mapping the
 // window or changing one of its properties (it publishes the frame's extents so). A window
 // that no window manager frames is never looked at again.
 #pragma once
@@ -51,14 +52,13 @@ class FramePlacement : public QObject {
   // window's platform window exists already, so its frame can be asked for.
   void PlaceCentred();
 
-  // Looks at the frame again; the window calls it when it is moved, resized or activated.
-  void Settle();
-
-  // The window manager has changed the window's framing (on X11): the frame is looked at
-  // once its changes rest.
+  // The frame may have changed: the window calls it when it is moved, resized, activated or
+  // painted, and so does the watch on the window manager's changes. On X11 the frame is looked at
+  // once the changes rest, elsewhere at once.
   void FramingChanged();
 
  private:
+  void Settle();
   QMargins CurrentFrameMargins() const;
   QSize OuterSize(const QMargins& margins) const;
   QPoint CentredPosition(const QMargins& margins) const;

@@ -62,8 +62,7 @@ class EOverflow : public EMathError {
   using EMathError::EMathError;
   const char* ClassName() const noexcept override { return "EOverflow"; }
 };
-// Named with its message in the string table and the fault code, but never raised: underflow
-// is not a fault of the environment, and a six-byte real too small to hold becomes zero.
+// Never raised by a calculation: underflow is no fault, and a six-byte real too small becomes 0.
 class EUnderflow : public EMathError {
  public:
   using EMathError::EMathError;

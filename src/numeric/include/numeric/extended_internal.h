@@ -75,7 +75,7 @@ inline Extended PropagateNaN(Extended a, Kind ka, Extended b, Kind kb, FloatFlag
 // Both operands normal (exponent 1 to 7FFE, integer bit set), in one test without branches.
 constexpr bool BothNormal(Extended a, Extended b) {
   const unsigned ea = static_cast<unsigned>(ExponentOf(a)) - 1, eb = static_cast<unsigned>(ExponentOf(b)) - 1;
-  return ((ea < kMaxExponent - 1) & (eb < kMaxExponent - 1) & (a.Significand >> 63) & (b.Significand >> 63)) != 0;
+  return ((ea < kMaxExponent - 1) & (eb < kMaxExponent - 1) & ((a.Significand & b.Significand) >> 63)) != 0;
 }
 
 // A finite non-zero operand as a significand with its integer bit set and an exponent that
@@ -163,7 +163,8 @@ constexpr QuotientRemainder Divide128By64(std::uint64_t high, std::uint64_t low,
 inline Extended RoundPack(bool negative, int exponent, std::uint64_t significand, std::uint64_t extra,
                           FloatFlags& flags) {
   if (exponent >= 1 && exponent < kMaxExponent) [[likely]] {
-    const std::uint64_t increment = (extra > kHalf) | ((extra == kHalf) & significand);
+    // Above half, or at half with an odd significand: ties to even in one comparison.
+    const std::uint64_t increment = extra > kHalf - (significand & 1);
     if (extra != 0) flags |= kFlagPrecision;
     const std::uint64_t rounded = significand + increment;
     if (rounded == 0) [[unlikely]] {

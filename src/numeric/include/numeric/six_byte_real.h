@@ -89,7 +89,7 @@ inline bool FieldsToSixByteInRange(ExtendedFields f, SixByteReal& out) {
   int biased = f.BiasedExponent;
   // An encoding without its integer bit (never produced by arithmetic) is read for the
   // value it stands for.
-  if (biased != 0 && biased != kExtendedExponentMask && (f.Significand >> 63) == 0) {
+  if ((f.Significand >> 63) == 0 && biased != 0 && biased != kExtendedExponentMask) {
     if (f.Significand == 0) {
       out = SixByteReal{};
       return true;
