@@ -231,6 +231,9 @@ class MainWindowTest : public QObject {
     QTest::newRow("Edit5") << "Edit5" << "X2";
     QTest::newRow("Button1") << "Button1" << "Solve";
     QTest::newRow("Button2") << "Button2" << "Exit";
+    // The panels, where the arrow keys can put the focus, by what they hold.
+    QTest::newRow("Panel1") << "Panel1" << "Coefficients";
+    QTest::newRow("Panel2") << "Panel2" << "Results";
   }
   void screenReadersHearTheCaptionsWithoutAmpersands() {
     QFETCH(QString, control);
@@ -239,6 +242,26 @@ class MainWindowTest : public QObject {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
     QVERIFY(accessible != nullptr);
     QCOMPARE(accessible->text(QAccessible::Name), name);
+  }
+
+  // A button's actions name the key that presses it alike: its accelerator letter as the
+  // key is written, whatever its case in the caption.
+  void screenReadersHearOneKeyForEveryActionOfAButton_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("Button1") << "Button1" << "Alt+S";
+    QTest::newRow("Button2") << "Button2" << "Alt+X";
+  }
+  void screenReadersHearOneKeyForEveryActionOfAButton() {
+    QFETCH(QString, control);
+    QFETCH(QString, key);
+    auto* widget = ProgramWindows::Form1().findChild<QWidget*>(control);
+    QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(widget)->actionInterface();
+    QVERIFY(actions != nullptr);
+    QCOMPARE(actions->actionNames(), (QStringList{QAccessibleActionInterface::pressAction(),
+                                                  QAccessibleActionInterface::setFocusAction()}));
+    for (const QString& action : actions->actionNames())
+      QCOMPARE(actions->keyBindingsForAction(action), QStringList{key});
   }
 
   void screenReadersMeetBothFormsAsWindowsNamedByTheirCaptions() {

@@ -123,10 +123,14 @@ class ScaledLayoutTest : public QObject {
     });
     form.Button1->click();
     QVERIFY(watcher.Seen().shown);
-    QCOMPARE(shown.size(), QSize(size, size));
+    // A screen of more pixels of the device for each of its own (a Wayland output at scale
+    // 2) has as many more in the icon.
+    const int pixels = qRound(size * QGuiApplication::primaryScreen()->devicePixelRatio());
+    QCOMPARE(shown.size(), QSize(pixels, pixels));
     const QIcon styleIcon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
-    const QImage enlarged = styleIcon.pixmap(32, 32).toImage().scaled(size, size).convertToFormat(shown.format());
-    QCOMPARE(shown == enlarged, size == 32);
+    const QImage enlarged =
+        styleIcon.pixmap(QSize(32, 32), 1.0).toImage().scaled(pixels, pixels).convertToFormat(shown.format());
+    QCOMPARE(shown == enlarged, pixels == 32);
   }
 
  private:

@@ -59,7 +59,7 @@ void PrepareMessageBox(QMessageBox& box, const QString& text, QuotedRange quoted
   const double pixelsPerInch = LayoutPixelsPerInch(screen);
   box.setFont(WindowFont(false, ScaledFontPixelSize(kDesignFontPixelSize, pixelsPerInch)));
   if (auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
-    icon->setPixmap(StopIcon(pixelsPerInch));
+    icon->setPixmap(StopIcon(pixelsPerInch, screen != nullptr ? screen->devicePixelRatio() : 1.0));
   // The button box asks its own style whether the button it makes gets an icon.
   auto* buttons = box.findChild<QDialogButtonBox*>();
   ButtonsWithoutIcons style;

@@ -38,12 +38,16 @@ QPixmap DrawnStopIcon(int size) {
 
 }  // namespace
 
-QPixmap StopIcon(double pixelsPerInch) {
+QPixmap StopIcon(double pixelsPerInch, qreal devicePixelRatio) {
   const int size = RoundHalfAwayFromZero(kDesignSize * pixelsPerInch / kDesignPixelsPerInch);
+  const int pixels = RoundHalfAwayFromZero(size * devicePixelRatio);
   // The style's icon where it has a source of that size or larger (it never enlarges one).
   const QIcon styleIcon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
-  if (styleIcon.actualSize(QSize(size, size)) == QSize(size, size)) return styleIcon.pixmap(size, size);
-  return DrawnStopIcon(size);
+  QPixmap icon = styleIcon.actualSize(QSize(pixels, pixels)) == QSize(pixels, pixels)
+                     ? styleIcon.pixmap(QSize(pixels, pixels), 1.0)
+                     : DrawnStopIcon(pixels);
+  icon.setDevicePixelRatio(devicePixelRatio);
+  return icon;
 }
 
 }  // namespace velmora::framework

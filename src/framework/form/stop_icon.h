@@ -5,9 +5,11 @@
 
 namespace velmora::framework {
 
-// The icon drawn 32 pixels wide at 96 pixels per inch and in proportion elsewhere. At its
-// own size it is the toolkit's image; at any other it is drawn at that size, so it is as
-// sharp as the text beside it rather than an enlarged 32-pixel image.
-QPixmap StopIcon(double pixelsPerInch);
+// The icon drawn 32 pixels wide at 96 pixels per inch and in proportion elsewhere, with as
+// many pixels of the device as a screen of the given ratio has for each (a Wayland output
+// at scale 2 has four). Where the style's image has that many pixels or more it is that
+// image; where it would have to be enlarged the icon is drawn at the size itself, as sharp
+// as the text beside it.
+QPixmap StopIcon(double pixelsPerInch, qreal devicePixelRatio);
 
 }  // namespace velmora::framework
