@@ -1,7 +1,9 @@
 // fadd and fsub.
 #include "numeric/extended_arithmetic.h"
+#include "extended_arithmetic_inline.h"
 
-namespace velmora::ext::detail {
+namespace velmora::ext {
+namespace detail {
 
 // a + b where b's sign is given apart, so that subtraction flips only a number's sign and
 // never a NaN's.
@@ -36,4 +38,9 @@ Extended AddUncommon(Extended a, Extended b, bool negativeB, FloatFlags& flags) 
   return AddMagnitudes(x, negativeA, y, negativeB, flags);
 }
 
-}  // namespace velmora::ext::detail
+}  // namespace detail
+
+Extended Add(Extended a, Extended b, FloatFlags& flags) { return inlined::Add(a, b, flags); }
+Extended Subtract(Extended a, Extended b, FloatFlags& flags) { return inlined::Subtract(a, b, flags); }
+
+}  // namespace velmora::ext

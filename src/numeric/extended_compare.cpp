@@ -1,5 +1,6 @@
 // fcom.
 #include "numeric/extended_arithmetic.h"
+#include "extended_internal.h"
 
 namespace velmora::ext {
 

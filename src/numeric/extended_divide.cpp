@@ -1,7 +1,9 @@
 // fdiv.
 #include "numeric/extended_arithmetic.h"
+#include "extended_arithmetic_inline.h"
 
-namespace velmora::ext::detail {
+namespace velmora::ext {
+namespace detail {
 
 Extended DivideUncommon(Extended a, Extended b, FloatFlags& flags) {
   const Kind ka = Classify(a), kb = Classify(b);
@@ -32,4 +34,8 @@ Extended DivideUncommon(Extended a, Extended b, FloatFlags& flags) {
   return DivideSignificands(negative, x.Exponent - y.Exponent + kExtendedBias, x.Significand, y.Significand, flags);
 }
 
-}  // namespace velmora::ext::detail
+}  // namespace detail
+
+Extended Divide(Extended a, Extended b, FloatFlags& flags) { return inlined::Divide(a, b, flags); }
+
+}  // namespace velmora::ext

@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "numeric/extended_arithmetic.h"
+#include "extended_internal.h"
 
 namespace velmora::ext {
 

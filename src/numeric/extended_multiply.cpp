@@ -1,7 +1,9 @@
 // fmul.
 #include "numeric/extended_arithmetic.h"
+#include "extended_arithmetic_inline.h"
 
-namespace velmora::ext::detail {
+namespace velmora::ext {
+namespace detail {
 
 Extended MultiplyUncommon(Extended a, Extended b, FloatFlags& flags) {
   const Kind ka = Classify(a), kb = Classify(b);
@@ -29,4 +31,8 @@ Extended MultiplyUncommon(Extended a, Extended b, FloatFlags& flags) {
   return RoundPack(negative, exponent, product.High, product.Low, flags);
 }
 
-}  // namespace velmora::ext::detail
+}  // namespace detail
+
+Extended Multiply(Extended a, Extended b, FloatFlags& flags) { return inlined::Multiply(a, b, flags); }
+
+}  // namespace velmora::ext

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "numeric/extended_arithmetic.h"
+#include "extended_internal.h"
 
 namespace velmora::ext {
 namespace {

@@ -5,6 +5,7 @@
 
 #include "numeric/decimal_mark.h"
 #include "exact_rounding.h"
+#include "extended_arithmetic_inline.h"
 #include "numeric/extended_arithmetic.h"
 #include "number_to_text_internal.h"
 #include "powers_of_ten.h"
@@ -111,14 +112,14 @@ detail::ScaledDigits detail::ScaleByOperations(const ExtendedFields& fields) {
   };
   Extended scaled = ext::RoundToInteger(ScalePowerOfTen(magnitude, kGeneratedDigits - exponent, flags), flags);
   if (atLeastBound(scaled)) {
-    scaled = ext::Divide(scaled, kTen, flags);
+    scaled = ext::inlined::Divide(scaled, kTen, flags);
     ++exponent;
   }
   scaled = ext::RoundToInteger(scaled, flags);
   // Six-byte values always land below 10^18 here; wider extended values may need one
   // more step, which keeps the digit string its fixed width.
   if (atLeastBound(scaled)) {
-    scaled = ext::RoundToInteger(ext::Divide(scaled, kTen, flags), flags);
+    scaled = ext::RoundToInteger(ext::inlined::Divide(scaled, kTen, flags), flags);
     ++exponent;
   }
   return {IntegerFromExact(scaled), exponent};

@@ -1,5 +1,7 @@
 #include "powers_of_ten.h"
 
+#include "extended_arithmetic_inline.h"
+
 namespace velmora {
 
 Extended ScalePowerOfTen(Extended value, int e, FloatFlags& flags) {
@@ -8,11 +10,11 @@ Extended ScalePowerOfTen(Extended value, int e, FloatFlags& flags) {
   constexpr Extended kLargest = LargePowersOfTen[LargePowersOfTen.size() - 1];
   constexpr int kLargestPower = 4096;
   while (e > kLargestPower) {
-    value = ext::Multiply(value, kLargest, flags);
+    value = ext::inlined::Multiply(value, kLargest, flags);
     e -= kLargestPower;
   }
   while (e < -kLargestPower) {
-    value = ext::Divide(value, kLargest, flags);
+    value = ext::inlined::Divide(value, kLargest, flags);
     e += kLargestPower;
   }
   if (e == 0) return value;
@@ -20,9 +22,9 @@ Extended ScalePowerOfTen(Extended value, int e, FloatFlags& flags) {
   Extended power = ext::FromInt64(SmallPowersOfTen[n % 8]);
   const unsigned large = n / 8;
   for (unsigned k = 0; k < LargePowersOfTen.size(); ++k) {
-    if (large & (1u << k)) power = ext::Multiply(power, LargePowersOfTen[k], flags);
+    if (large & (1u << k)) power = ext::inlined::Multiply(power, LargePowersOfTen[k], flags);
   }
-  return e > 0 ? ext::Multiply(value, power, flags) : ext::Divide(value, power, flags);
+  return e > 0 ? ext::inlined::Multiply(value, power, flags) : ext::inlined::Divide(value, power, flags);
 }
 
 Extended ScalePowerOfTen(Extended value, int e) {

@@ -9,7 +9,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "numeric/extended_internal.h"
+#include "extended_internal.h"
 
 namespace velmora::wide {
 

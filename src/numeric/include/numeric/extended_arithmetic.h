@@ -15,12 +15,10 @@ namespace velmora {
 
 namespace ext {
 
-// The four of the conversions' inner loops are inline (extended_arithmetic_inline.h): their
-// common case, normal operands, is done at the call, the rest out of line.
-inline Extended Add(Extended a, Extended b, FloatFlags& flags);       // fadd
-inline Extended Subtract(Extended a, Extended b, FloatFlags& flags);  // fsub: a - b
-inline Extended Multiply(Extended a, Extended b, FloatFlags& flags);  // fmul
-inline Extended Divide(Extended a, Extended b, FloatFlags& flags);    // fdiv: a / b
+Extended Add(Extended a, Extended b, FloatFlags& flags);       // fadd
+Extended Subtract(Extended a, Extended b, FloatFlags& flags);  // fsub: a - b
+Extended Multiply(Extended a, Extended b, FloatFlags& flags);  // fmul
+Extended Divide(Extended a, Extended b, FloatFlags& flags);    // fdiv: a / b
 Extended SquareRoot(Extended a, FloatFlags& flags);            // fsqrt
 // fchs: flips the sign bit, raises nothing.
 constexpr Extended Negate(Extended a) {
@@ -42,5 +40,3 @@ std::int64_t ToInt64(Extended a, FloatFlags& flags);
 }  // namespace ext
 
 }  // namespace velmora
-
-#include "numeric/extended_arithmetic_inline.h"

@@ -1,11 +1,12 @@
-// The common case of the operations the conversions' inner loops are made of, done at the
-// call: both operands normal. Zeros, denormals, infinities and NaNs go out of line. Included
-// by extended_arithmetic.h; not to be included alone.
+// The operations the conversions' inner loops are made of, with their common case, both
+// operands normal, done at the call; zeros, denormals, infinities and NaNs go out of line.
+// Private to numeric: ext::Add, Subtract, Multiply and Divide are these, compiled once out of
+// line for the layers above; inside numeric the conversions call them here, at the call.
 #pragma once
 
 #include <utility>
 
-#include "numeric/extended_internal.h"
+#include "extended_internal.h"
 
 namespace velmora::ext {
 namespace detail {
@@ -84,6 +85,8 @@ inline Extended AddSigned(Extended a, Extended b, bool negativeB, FloatFlags& fl
 
 }  // namespace detail
 
+namespace inlined {
+
 inline Extended Add(Extended a, Extended b, FloatFlags& flags) {
   return detail::AddSigned(a, b, detail::IsNegative(b), flags);
 }
@@ -107,5 +110,7 @@ inline Extended Divide(Extended a, Extended b, FloatFlags& flags) {
   return detail::DivideSignificands(detail::IsNegative(a) != detail::IsNegative(b), detail::ExponentOf(a) - detail::ExponentOf(b) + kExtendedBias,
                             a.Significand, b.Significand, flags);
 }
+
+}  // namespace inlined
 
 }  // namespace velmora::ext
