@@ -5,10 +5,16 @@ namespace velmora::app {
 
 TForm2* Form2 = nullptr;
 
-TForm2::TForm2() {
+namespace {
+constexpr framework::FormStyle kStyle{.boldFont = false, .minimizeButton = false, .staysOnTop = true,
+                                      .visibleAtCreation = false};
+}
+
+TForm2::TForm2() { DeferLayout(kStyle); }
+
+void TForm2::BuildLayout() {
   setupUi(this);
-  FinishLayout({.boldFont = false, .minimizeButton = false, .staysOnTop = true,
-                .visibleAtCreation = false});
+  FinishLayout(kStyle);
 }
 
 }  // namespace velmora::app

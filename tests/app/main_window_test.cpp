@@ -244,6 +244,19 @@ class MainWindowTest : public QObject {
     QCOMPARE(accessible->text(QAccessible::Name), name);
   }
 
+  // The main window is bold; what sets no font of its own once the program has started (a
+  // field's context menu, a box) is in the regular window face.
+  void windowsWithoutAFontOfTheirOwnTakeTheRegularFace() {
+    const QFont regular = QApplication::font();
+    QVERIFY(!regular.bold());
+    QCOMPARE(regular.pixelSize(), 13);
+    QCOMPARE(regular.families(), ProgramWindows::Form1().font().families());
+    QVERIFY(ProgramWindows::Form1().Edit1->font().bold());
+    const std::unique_ptr<QMenu> menu(ProgramWindows::Form1().Edit1->createStandardContextMenu());
+    QVERIFY(!menu->font().bold());
+    QCOMPARE(menu->font().pixelSize(), 13);
+  }
+
   // A button's actions name the key that presses it alike: its accelerator letter as the
   // key is written, whatever its case in the caption.
   void screenReadersHearOneKeyForEveryActionOfAButton_data() {
@@ -265,11 +278,14 @@ class MainWindowTest : public QObject {
   }
 
   void screenReadersMeetBothFormsAsWindowsNamedByTheirCaptions() {
+    ProgramWindows::Form2().Show();  // as a screen reader meets it
+    QVERIFY(ProgramWindows::WaitUntilActive(&ProgramWindows::Form2()));
     for (QWidget* form : {static_cast<QWidget*>(&ProgramWindows::Form1()),
                           static_cast<QWidget*>(&ProgramWindows::Form2())}) {
       QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(form);
       QVERIFY(accessible != nullptr);
       QCOMPARE(accessible->role(), QAccessible::Window);
+      QVERIFY(!form->windowTitle().isEmpty());
       QCOMPARE(accessible->text(QAccessible::Name), form->windowTitle());
     }
   }

@@ -25,6 +25,15 @@ namespace velmora::framework {
 
 TApplication* Application = nullptr;
 
+namespace {
+
+void SetDefaultFont(bool bold) {
+  QApplication::setFont(WindowFont(
+      bold, ScaledFontPixelSize(kDesignFontPixelSize, LayoutPixelsPerInch(QGuiApplication::primaryScreen()))));
+}
+
+}  // namespace
+
 TApplication::TApplication(int& argc, char** argv) {
   if (QCoreApplication::instance() == nullptr) {
     // The layouts are scaled by the program's own rule (screen pixels per inch and text
@@ -35,9 +44,11 @@ TApplication::TApplication(int& argc, char** argv) {
   }
   QApplication::setStyle(new DisabledLookStyle(new DeferredIconStyle));
   // Every window of the program is drawn in the window face, so the toolkit's own default
-  // face is never loaded; a window that sets no font of its own (a message box) takes it.
-  QApplication::setFont(WindowFont(
-      false, ScaledFontPixelSize(kDesignFontPixelSize, LayoutPixelsPerInch(QGuiApplication::primaryScreen()))));
+  // face is never loaded. The main form is drawn in the bold one, and its fields lay out
+  // their text in the toolkit's default font as they are made: until the main form exists
+  // that default is the bold face, or the regular one would be loaded before the first
+  // paint for nothing.
+  SetDefaultFont(true);
   // Closing the main form ends the program through Terminate, never by the toolkit's own
   // count of open windows.
   QGuiApplication::setQuitOnLastWindowClosed(false);
@@ -99,6 +110,9 @@ void TApplication::Adopt(std::unique_ptr<TForm> form, std::function<void()> forg
   if (mainForm_ == nullptr) mainForm_ = created;
   created->Adopted(mainForm_ == created ? nullptr : mainForm_);
   if (created->VisibleAtCreation()) created->Show();
+  // From here a window that sets no font of its own (a message box, a field's context menu)
+  // takes the regular face.
+  if (mainForm_ == created) SetDefaultFont(false);
 }
 
 int TApplication::Run() {

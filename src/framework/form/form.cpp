@@ -122,7 +122,7 @@ void TForm::FinishLayout(const FormStyle& style) {
   style_ = style;
   designOuterSize_ = size();
   ArrangeClientArea();
-  SetFlagsFor(nullptr);
+  SetFlagsFor(parentWidget());  // its owner, when the layout was deferred
   ApplyColours();
   RecordDesignGeometry();
   const QList<QWidget*> order = TabOrder();
@@ -137,6 +137,18 @@ void TForm::FinishLayout(const FormStyle& style) {
   } else {
     scalingPending_ = true;
   }
+}
+
+void TForm::DeferLayout(const FormStyle& style) {
+  style_ = style;
+  SetFlagsFor(nullptr);
+  layoutDeferred_ = true;
+}
+
+void TForm::EnsureLayout() {
+  if (!layoutDeferred_) return;
+  layoutDeferred_ = false;
+  BuildLayout();
 }
 
 void TForm::ApplyScreenScaling() {
@@ -251,6 +263,7 @@ void TForm::GiveFirstFocus() {
 }
 
 void TForm::Show() {
+  EnsureLayout();
   if (!isVisible()) {
     // Whatever show state the program was launched with, a form opens normal.
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
@@ -280,13 +293,18 @@ bool TForm::event(QEvent* event) {
     case QEvent::UpdateRequest:  // a frame the toolkit draws itself exists by the first paint
       if (placement_ != nullptr) placement_->FramingChanged();
       break;
-    case QEvent::Polish:  // shown some other way than by Show
-      if (scalingPending_) ApplyScreenScaling();
-      break;
     default:
       break;
   }
   return QWidget::event(event);
+}
+
+void TForm::setVisible(bool visible) {
+  // Shown some other way than by Show. (Not at its polish: a hidden form given its owner is
+  // polished then, long before it is shown.)
+  if (visible) EnsureLayout();
+  if (visible && scalingPending_) ApplyScreenScaling();
+  QWidget::setVisible(visible);
 }
 
 void TForm::closeEvent(QCloseEvent* event) {

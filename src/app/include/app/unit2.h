@@ -1,4 +1,5 @@
-// Unit2: the how-to-use window TForm2.
+// Unit2: the how-to-use window TForm2. It exists, hidden, from start-up; its controls are
+// made when it is first shown.
 #pragma once
 
 #include "framework/form/form.h"
@@ -11,6 +12,9 @@ class TForm2 : public framework::TForm, public Ui::TForm2 {
 
  public:
   TForm2();
+
+ protected:
+  void BuildLayout() override;
 };
 
 extern TForm2* Form2;

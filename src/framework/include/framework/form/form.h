@@ -62,6 +62,7 @@ class TForm : public QWidget {
   // Lays the controls out again for a screen of the given pixels per inch. A form hidden at
   // creation is laid out for the primary screen when it is first shown.
   void ApplyScaling(double pixelsPerInch);
+  void setVisible(bool visible) override;
 
   // Called by the application object once the form is its own.
   void Adopted(TForm* mainForm);
@@ -74,6 +75,11 @@ class TForm : public QWidget {
  protected:
   // Called by a derived form once its layout is built.
   void FinishLayout(const FormStyle& style);
+  // Called instead by a form hidden at creation whose controls nothing needs before it is
+  // first shown: the window exists with its style from here, and BuildLayout (which ends
+  // in FinishLayout) runs as it is first made visible, so start-up does not pay for it.
+  void DeferLayout(const FormStyle& style);
+  virtual void BuildLayout() {}
 
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -81,6 +87,7 @@ class TForm : public QWidget {
   void hideEvent(QHideEvent* event) override;
 
  private:
+  void EnsureLayout();
   void ApplyScreenScaling();
   void ApplyColours();
   void RecordDesignGeometry();
@@ -98,6 +105,7 @@ class TForm : public QWidget {
   int layoutTextHeight_ = kDesignTextHeight;
   QSize layoutOverflow_{0, 0};
   bool scalingPending_ = false;
+  bool layoutDeferred_ = false;
   DialogKeys* dialogKeys_ = nullptr;
   FramePlacement* placement_ = nullptr;  // from the first showing on
   bool minimizedWithProgram_ = false;
