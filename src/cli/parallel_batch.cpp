@@ -266,6 +266,8 @@ class Pipeline {
   std::string_view inputName_;
   const std::size_t blockSize_;
   const NumberOptions numbers_;
+  // Two blocks a worker, and one each for the reader and the writer: every worker finds its
+  // next block ready, and the memory stays bounded however fast the input comes.
   const std::size_t mostInFlight_;
 
   std::mutex mutex_;

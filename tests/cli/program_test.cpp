@@ -119,22 +119,23 @@ TEST_F(ProgramTest, HelpAndVersionGoToStandardOutput) {
                             "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
+// A usage error says what is wrong, with what an argument holds shown visibly, and points to
+// --help.
 TEST_F(ProgramTest, AUsageErrorNamesTheFaultAndPointsToHelp) {
-  const Result result = RunProgram({"1", "2"}, "1\t-3\t2\n");
-  EXPECT_EQ(result.exitCode, kExitTrouble);
-  EXPECT_EQ(result.output, "");
-  EXPECT_EQ(result.error,
-            "velmora-solve: expected three coefficients A B C, or none to read lines of them; got 2 operands\n"
-            "Try 'velmora-solve --help' for more information.\n");
-}
-
-TEST_F(ProgramTest, ARefusedDecimalMarkIsAUsageErrorShownVisibly) {
-  const Result result = RunProgram({"--decimal-mark=\t", "1", "0", "-2"});
-  EXPECT_EQ(result.exitCode, kExitTrouble);
-  EXPECT_EQ(result.output, "");
-  EXPECT_EQ(result.error,
-            "velmora-solve: the decimal mark must be one punctuation character other than '-' (such as '.' or ','), "
-            "not '\u2409'\nTry 'velmora-solve --help' for more information.\n");
+  const struct {
+    std::vector<std::string_view> arguments;
+    std::string message;
+  } cases[] = {
+      {{"1", "2"}, "expected three coefficients A B C, or none to read lines of them; got 2 operands"},
+      {{"--decimal-mark=\t", "1", "0", "-2"},
+       "the decimal mark must be one punctuation character other than '-' (such as '.' or ','), not '\u2409'"},
+  };
+  for (const auto& c : cases) {
+    const Result result = RunProgram(c.arguments, "1\t-3\t2\n");
+    EXPECT_EQ(result.exitCode, kExitTrouble);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.error, "velmora-solve: " + c.message + "\nTry 'velmora-solve --help' for more information.\n");
+  }
 }
 
 // A person at a terminal is told what to type; a pipe or a file is read without a word.
