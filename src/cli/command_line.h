@@ -3,7 +3,8 @@
 // Options may stand anywhere before "--". An argument that begins with "-" and then
 // anything but a letter or a second "-" is a coefficient, so a negative number needs no
 // "--": velmora-solve 1 -3 2. Long options may be shortened while they stay unambiguous,
-// and take their value as "--input=FILE" or as the next argument.
+// and take their value as "--input=FILE" or as the next argument; the one short option,
+// -j for --jobs, as "-j4" or "-j 4".
 #pragma once
 
 #include <optional>

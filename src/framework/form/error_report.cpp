@@ -1,12 +1,12 @@
 #include "framework/form/error_report.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
 #include <vector>
 
 #include <QAction>
+#include <QByteArray>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -25,6 +25,7 @@
 #include "framework/form/form.h"
 #include "disabled_look_style.h"
 #include "message_label.h"
+#include "message_output.h"
 #include "framework/form/scaling.h"
 #include "short_text.h"
 #include "stop_icon.h"
@@ -262,7 +263,10 @@ int ReportStartupFailure(std::exception_ptr error, const void* location) {
   const ErrorDescription description = DescribeError(error);
   const QString text =
       StartupFailureText(description.kind, ProgramFileName(), location, description.message);
-  std::fputs(text.toLocal8Bit().constData(), stderr);
+  // Before the box, and never waiting: a standard error nobody reads must not keep the
+  // failure from being shown and the program from ending.
+  const QByteArray line = text.toLocal8Bit();
+  WriteWithoutWaiting(line.constData(), line.size());
 
   // The failure may have come before the toolkit was up; the box needs it.
   std::unique_ptr<QApplication> ownToolkit;

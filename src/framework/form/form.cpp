@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -42,13 +44,17 @@ void AppendInTabOrder(const QWidget* parent, QList<QWidget*>& order) {
 }  // namespace
 
 QList<QWidget*> ControlsOf(const QWidget* parent) {
-  QList<QWidget*> controls;
+  // Each number read once: a dynamic property is looked up by name.
+  std::vector<std::pair<int, QWidget*>> numbered;
   for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    if (child->property(kTabOrderProperty).isValid()) controls.append(child);
+    const QVariant number = child->property(kTabOrderProperty);
+    if (number.isValid()) numbered.emplace_back(number.toInt(), child);
   }
-  std::stable_sort(controls.begin(), controls.end(), [](const QWidget* a, const QWidget* b) {
-    return a->property(kTabOrderProperty).toInt() < b->property(kTabOrderProperty).toInt();
-  });
+  std::stable_sort(numbered.begin(), numbered.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  QList<QWidget*> controls;
+  controls.reserve(static_cast<qsizetype>(numbered.size()));
+  for (const auto& [number, control] : numbered) controls.append(control);
   return controls;
 }
 
