@@ -23,6 +23,17 @@ Extended ZeroMinus(Extended b) {
   return JoinExtended(f);
 }
 
+// a · p for a value read from a six-byte real (a normal value or +0) and p a power of two of
+// the formula: exact and without flags, since the exponent stays far inside the range, so
+// it is a with p's exponent added, and +0 for +0; on the fields, which spares the call of
+// the multiplication.
+Extended TimesPowerOfTwo(Extended a, Extended p) {
+  if (IsZero(a)) return a;
+  ExtendedFields f = SplitExtended(a);
+  f.BiasedExponent = static_cast<std::uint16_t>(f.BiasedExponent + SplitExtended(p).BiasedExponent - kExtendedBias);
+  return JoinExtended(f);
+}
+
 // The sum of a root has cancelled when 24 or more of its leading bits are lost, so that
 // fewer than the 40 bits a six-byte real keeps are sound: |sum| · 2^24 < |n|. Compared on
 // the fields, exactly; every value of the formula from six-byte operands is a normal
@@ -153,10 +164,10 @@ SolveFault SolveReportingFault(SolverState& state, std::string_view a, std::stri
   CheckedArithmetic op;
   const Extended n = ZeroMinus(B);
   const Extended s = op.Multiply(B, B);
-  const Extended q = op.Multiply(op.Multiply(A, kFour), C);
+  const Extended q = op.Multiply(TimesPowerOfTwo(A, kFour), C);
   const Extended r = op.SquareRoot(op.Subtract(s, q));
   const Extended u1 = op.Add(r, n);
-  const Extended v = op.Multiply(A, kTwo);
+  const Extended v = TimesPowerOfTwo(A, kTwo);
   const Extended x1 = op.Divide(u1, v);
   op.Store(x1, state.X1);
 
