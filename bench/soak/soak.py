@@ -176,6 +176,9 @@ def paste(program):
 
 
 def main(program, operations):
+    # The growth is a slope through the samples after the first tenth: it needs two of them.
+    if operations < 2 * SAMPLE_EVERY:
+        raise Failure(f"{operations} operations give too few samples for a growth: at least {2 * SAMPLE_EVERY}")
     log(f"Soak of {program} under Xvfb and openbox, {operations} operations of each kind:")
     worst = max(soak(program, kind, operations) for kind in ("error box", "solve", "retype"))
     paste(program)
