@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Makes a private arm64 root holding Qt's arm64 development files, for the arm64 build of the
-# program, and prints its path.   scripts/cross/arm64-sysroot.sh [DIR]
+# Makes a private arm64 root holding the arm64 development files of Qt and libwayland-client, for
+# the arm64 build of the program, and prints its path.   scripts/cross/arm64-sysroot.sh [DIR]
 #
 # qt6-base-dev:arm64 cannot be installed beside the native Qt (apt would upgrade native packages
 # whose arm64 builds are at other versions), so the arm64 packages apt would install are fetched
@@ -13,10 +13,16 @@ set -euo pipefail
 
 cache=${VELMORA_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/velmora}
 
+# Qt's development files, and libwayland-client's (the framework reads a Wayland output before
+# the toolkit starts).
+wanted="qt6-base-dev:arm64 libwayland-dev:arm64"
+
 # Resolving the packages takes apt about ten seconds; while apt's arm64 package lists are the
-# ones the last root was made from, that root is still the right one.
+# ones the last root was made from, and the same packages are wanted, that root is still the
+# right one.
 eval "$(apt-config shell lists Dir::State::lists/d)"
-lists_key=$(stat -c '%n %s %Y' "${lists:-/var/lib/apt/lists}"/*binary-arm64_Packages* 2>/dev/null | sha256sum | cut -c1-16)
+lists_key=$({ echo "$wanted"; stat -c '%n %s %Y' "${lists:-/var/lib/apt/lists}"/*binary-arm64_Packages* 2>/dev/null; } |
+  sha256sum | cut -c1-16)
 if [ -z "${1:-}" ] && [ -f "$cache/arm64-sysroot.lists" ]; then
   read -r known_lists known_root < "$cache/arm64-sysroot.lists" || true
   if [ "$known_lists" = "$lists_key" ] && [ -f "$known_root/.velmora-sysroot" ]; then
@@ -25,9 +31,10 @@ if [ -z "${1:-}" ] && [ -f "$cache/arm64-sysroot.lists" ]; then
   fi
 fi
 
-# Every arm64 package Qt's development files need, at exact versions: apt resolves them as on
-# an empty system, so nothing installed here (of either architecture) leaves a gap.
-packages=$(LC_ALL=C apt-get install -s -qq -o Dir::State::status=/dev/null qt6-base-dev:arm64 \
+# Every arm64 package those need, at exact versions: apt resolves them as on an empty system,
+# so nothing installed here (of either architecture) leaves a gap.
+# shellcheck disable=SC2086
+packages=$(LC_ALL=C apt-get install -s -qq -o Dir::State::status=/dev/null $wanted \
   | sed -n 's/^Inst \([^ ]*:arm64\) (\([^ ]*\) .*/\1=\2/p' | sort)
 if [ -z "$packages" ]; then
   echo "arm64-sysroot: apt offers no arm64 packages; run: bash scripts/setup.sh cross" >&2

@@ -15,6 +15,7 @@
 
 #include "framework/form/scaling.h"
 #include "message_output.h"
+#include "wayland_output.h"
 #include "x_screen.h"
 
 namespace velmora::framework {
@@ -74,8 +75,24 @@ void SayDensityCut(const QString& program, const QString& asker, double asked, c
   WriteWithoutWaiting(line.constData(), line.size());
 }
 
-// An X screen the toolkit would crash on ends the start here, and a density asked for in
-// QT_FONT_DPI is cut to what the windows fit before the toolkit reads it.
+bool AsksForWayland(const WindowSystemRequest& request) {
+  const QStringList asked = PlatformNames(request.Platform);
+  return asked.isEmpty() ? request.Display.isEmpty() : asked.constFirst().startsWith(QLatin1String("wayland"));
+}
+
+// A density asked for in QT_FONT_DPI is cut to what the windows fit on a screen of this size
+// before the toolkit reads it: the toolkit's style and everything it sizes in points take it
+// as it is read then, for the whole run.
+void CutAskedDensity(const Start& start, const QSize& screen) {
+  bool isNumber = false;
+  const int asked = qEnvironmentVariableIntValue("QT_FONT_DPI", &isNumber);
+  const int fitting = FittingPixelsPerInch(screen.width(), screen.height());
+  if (!isNumber || asked <= fitting) return;
+  qputenv("QT_FONT_DPI", QByteArray::number(fitting));
+  SayDensityCut(start.program, QStringLiteral("QT_FONT_DPI asks for"), asked, screen);
+}
+
+// An X screen the toolkit would crash on ends the start here; a density is judged by its size.
 void CheckXScreen(const Start& start) {
   const std::optional<XScreenFacts> screen = ReadXScreen(start.request.Display.toLocal8Bit());
   if (!screen) return;
@@ -86,12 +103,15 @@ void CheckXScreen(const Start& start) {
                                          screen->trueColour ? QStringLiteral("true") : QStringLiteral("indexed"),
                                          QString::number(kLeastScreenDepth)));
   }
-  bool isNumber = false;
-  const int asked = qEnvironmentVariableIntValue("QT_FONT_DPI", &isNumber);
-  const int fitting = FittingPixelsPerInch(screen->width, screen->height);
-  if (!isNumber || asked <= fitting) return;
-  qputenv("QT_FONT_DPI", QByteArray::number(fitting));
-  SayDensityCut(start.program, QStringLiteral("QT_FONT_DPI asks for"), asked, QSize(screen->width, screen->height));
+  CutAskedDensity(start, QSize(screen->width, screen->height));
+}
+
+// A density is judged by the size of the compositor's first output, the toolkit's first screen.
+void CheckWaylandOutput(const Start& start) {
+  // A connection handed over in WAYLAND_SOCKET can be taken only once: it is the toolkit's.
+  if (qEnvironmentVariableIsSet("WAYLAND_SOCKET")) return;
+  if (const std::optional<QSize> output = ReadWaylandOutputSize(start.request.WaylandDisplay.toLocal8Bit()))
+    CutAskedDensity(start, *output);
 }
 
 const char* ValueOf(const char* option, int& i, int argc, char** argv) {
@@ -167,7 +187,11 @@ std::unique_ptr<QApplication> StartToolkit(int& argc, char** argv) {
   start.program = argc > 0 && argv[0] != nullptr ? QFileInfo(QString::fromLocal8Bit(argv[0])).fileName()
                                                  : QStringLiteral("velmora");
   start.request = RequestedWindowSystem(argc, argv);
-  if (AsksForX11(start.request)) CheckXScreen(start);
+  if (AsksForX11(start.request)) {
+    CheckXScreen(start);
+  } else if (AsksForWayland(start.request)) {
+    CheckWaylandOutput(start);
+  }
   {
     const std::lock_guard<std::mutex> guard(startLock);
     starting = &start;

@@ -15,9 +15,9 @@ namespace velmora::framework {
 
 // The toolkit's application object, or no return at all (exit code 1) when the window
 // system cannot be reached. Messages the toolkit writes while it starts are held back and
-// written once it has started; from then on they never wait for standard error. On X11 a
-// density asked for in QT_FONT_DPI is honoured up to what lets the windows fit the screen,
-// said in one line on standard error.
+// written once it has started; from then on they never wait for standard error. On X11 and
+// Wayland a density asked for in QT_FONT_DPI is honoured up to what lets the windows fit the
+// screen, said in one line on standard error.
 std::unique_ptr<QApplication> StartToolkit(int& argc, char** argv);
 
 // What the environment tells about the window system the toolkit was asked for.
