@@ -30,8 +30,6 @@ constexpr double kFixedBorder = 1.0;
 constexpr double kButtonGap = 2.0;
 constexpr double kStrokeWidth = 1.4;
 
-constexpr char kFrameProperty[] = "programFrame";
-
 int Scaled(double length, double pixelsPerInch) {
   return std::max(1, RoundHalfAwayFromZero(length * pixelsPerInch / kDesignPixelsPerInch));
 }
@@ -53,45 +51,35 @@ CaptionColours ColoursOf(const QWidget* window) {
           palette.color(QPalette::Active, QPalette::Shadow)};
 }
 
-// Moves or sizes a window by the mouse where the window system does not do it itself (a
-// platform without interactive moves): the window follows the pointer from where it was
-// pressed.
-class PointerFollow {
- public:
-  void Begin(QWidget* window, const QPointF& globalPosition, Qt::Edges edges) {
-    window_ = window;
-    start_ = globalPosition.toPoint();
-    startGeometry_ = window->geometry();
-    edges_ = edges;
-  }
-  bool Active() const { return window_ != nullptr; }
-  void End() { window_ = nullptr; }
-
-  void Follow(const QPointF& globalPosition) const {
-    if (window_ == nullptr) return;
-    const QPoint moved = globalPosition.toPoint() - start_;
-    if (edges_ == Qt::Edges()) {
-      window_->move(startGeometry_.topLeft() + moved);
-      return;
-    }
-    const QSize least = window_->minimumSizeHint().expandedTo(window_->minimumSize()).expandedTo(QSize(1, 1));
-    QRect geometry = startGeometry_;
-    if (edges_ & Qt::LeftEdge) geometry.setLeft(std::min(geometry.left() + moved.x(), geometry.right() + 1 - least.width()));
-    if (edges_ & Qt::RightEdge) geometry.setRight(std::max(geometry.right() + moved.x(), geometry.left() - 1 + least.width()));
-    if (edges_ & Qt::TopEdge) geometry.setTop(std::min(geometry.top() + moved.y(), geometry.bottom() + 1 - least.height()));
-    if (edges_ & Qt::BottomEdge)
-      geometry.setBottom(std::max(geometry.bottom() + moved.y(), geometry.top() - 1 + least.height()));
-    window_->setGeometry(geometry);
-  }
-
- private:
-  QWidget* window_ = nullptr;
-  QPoint start_;
-  QRect startGeometry_;
-  Qt::Edges edges_;
-};
-
 }  // namespace
+
+void PointerFollow::Begin(QWidget* window, const QPointF& globalPosition, Qt::Edges edges) {
+  window_ = window;
+  start_ = globalPosition.toPoint();
+  startGeometry_ = window->geometry();
+  edges_ = edges;
+}
+
+void PointerFollow::Follow(const QPointF& globalPosition) const {
+  if (window_ == nullptr) return;
+  const QPoint moved = globalPosition.toPoint() - start_;
+  if (edges_ == Qt::Edges()) {
+    window_->move(startGeometry_.topLeft() + moved);
+    return;
+  }
+  // The moving sides stop where the window would be smaller than its layout needs.
+  const QSize least = window_->minimumSizeHint().expandedTo(window_->minimumSize()).expandedTo(QSize(1, 1));
+  QRect geometry = startGeometry_;
+  if (edges_ & Qt::LeftEdge)
+    geometry.setLeft(std::min(geometry.left() + moved.x(), geometry.right() + 1 - least.width()));
+  if (edges_ & Qt::RightEdge)
+    geometry.setRight(std::max(geometry.right() + moved.x(), geometry.left() - 1 + least.width()));
+  if (edges_ & Qt::TopEdge)
+    geometry.setTop(std::min(geometry.top() + moved.y(), geometry.bottom() + 1 - least.height()));
+  if (edges_ & Qt::BottomEdge)
+    geometry.setBottom(std::max(geometry.bottom() + moved.y(), geometry.top() - 1 + least.height()));
+  window_->setGeometry(geometry);
+}
 
 // A caption button: minimize or close, drawn with the caption's colours and strokes at any
 // density, taking no focus, so the window's tab order stays its own.
@@ -222,89 +210,33 @@ class CaptionBar : public QWidget {
   PointerFollow follow_;
 };
 
-// One side of the border: the caption's colour with the outline outside. On a sizeable frame
-// pressing it sizes the window by that side, or by two near a corner.
-class SizingBorder : public QWidget {
-  Q_OBJECT
-
- public:
-  SizingBorder(QWidget* window, Qt::Edge side, bool sizeable)
-      : QWidget(window), window_(window), side_(side), sizeable_(sizeable) {
-    setFocusPolicy(Qt::NoFocus);
-    setMouseTracking(sizeable);
-  }
-
-  void SetCornerLength(int length) { cornerLength_ = length; }
-
- protected:
-  void paintEvent(QPaintEvent* /*event*/) override {
-    QPainter painter(this);
-    const CaptionColours colours = ColoursOf(window_);
-    painter.fillRect(rect(), colours.background);
-    painter.setPen(colours.outline);
-    // The outline runs along the window's outer edge, in this side's part of it.
-    const QRect outer = window_->rect().translated(-pos()).adjusted(0, 0, -1, -1);
-    painter.drawRect(outer);
-  }
-
-  void mouseMoveEvent(QMouseEvent* event) override {
-    if (follow_.Active()) {
-      follow_.Follow(event->globalPosition());
-      return;
-    }
-    if (sizeable_) setCursor(CursorFor(EdgesAt(event->position().toPoint())));
-  }
-
-  void mousePressEvent(QMouseEvent* event) override {
-    if (!sizeable_ || event->button() != Qt::LeftButton) return;
-    const Qt::Edges edges = EdgesAt(event->position().toPoint());
-    QWindow* handle = window_->windowHandle();
-    if (handle == nullptr || !handle->startSystemResize(edges)) follow_.Begin(window_, event->globalPosition(), edges);
-  }
-
-  void mouseReleaseEvent(QMouseEvent* /*event*/) override { follow_.End(); }
-
- private:
-  // The sides a press at the point sizes the window by: this one, and the one it meets
-  // within a corner's length of either end.
-  Qt::Edges EdgesAt(const QPoint& point) const {
-    const QPoint inWindow = mapTo(window_, point);
-    Qt::Edges edges = side_;
-    if (side_ == Qt::TopEdge || side_ == Qt::BottomEdge) {
-      if (inWindow.x() < cornerLength_) edges |= Qt::LeftEdge;
-      if (inWindow.x() >= window_->width() - cornerLength_) edges |= Qt::RightEdge;
-    } else {
-      if (inWindow.y() < cornerLength_) edges |= Qt::TopEdge;
-      if (inWindow.y() >= window_->height() - cornerLength_) edges |= Qt::BottomEdge;
-    }
-    return edges;
-  }
-
-  static Qt::CursorShape CursorFor(Qt::Edges edges) {
-    const bool horizontal = edges & (Qt::LeftEdge | Qt::RightEdge);
-    const bool vertical = edges & (Qt::TopEdge | Qt::BottomEdge);
-    if (horizontal && vertical) {
-      const bool falling = ((edges & Qt::LeftEdge) != 0) == ((edges & Qt::TopEdge) != 0);
-      return falling ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor;
-    }
-    return horizontal ? Qt::SizeHorCursor : Qt::SizeVerCursor;
-  }
-
-  QWidget* window_;
-  Qt::Edge side_;
-  bool sizeable_;
-  int cornerLength_ = 0;
-  PointerFollow follow_;
-};
-
 namespace {
 
 // The caption is a title bar to a screen reader, named as its window is; its buttons are
 // buttons of their own.
-QAccessibleInterface* CaptionAccessible(const QString& /*className*/, QObject* object) {
+class CaptionAccessible : public QAccessibleWidget {
+ public:
+  explicit CaptionAccessible(QWidget* caption) : QAccessibleWidget(caption, QAccessible::TitleBar) {}
+  QString text(QAccessible::Text which) const override {
+    if (which == QAccessible::Name) return widget()->window()->windowTitle();
+    return QAccessibleWidget::text(which);
+  }
+};
+
+QAccessibleInterface* CaptionAccessibleFor(const QString& /*className*/, QObject* object) {
   auto* caption = qobject_cast<CaptionBar*>(object);
-  if (caption == nullptr) return nullptr;
-  return new QAccessibleWidget(caption, QAccessible::TitleBar);
+  return caption != nullptr ? new CaptionAccessible(caption) : nullptr;
+}
+
+// The cursor that shows which sides a press sizes the window by.
+Qt::CursorShape CursorFor(Qt::Edges edges) {
+  const bool horizontal = edges & (Qt::LeftEdge | Qt::RightEdge);
+  const bool vertical = edges & (Qt::TopEdge | Qt::BottomEdge);
+  if (horizontal && vertical) {
+    const bool falling = ((edges & Qt::LeftEdge) != 0) == ((edges & Qt::TopEdge) != 0);
+    return falling ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor;
+  }
+  return horizontal ? Qt::SizeHorCursor : Qt::SizeVerCursor;
 }
 
 }  // namespace
@@ -320,21 +252,17 @@ Qt::WindowFlags ProgramFrame::FramelessFlags(Qt::WindowFlags flags) {
   return flags | Qt::FramelessWindowHint;
 }
 
-ProgramFrame* ProgramFrame::Of(const QWidget* window) {
-  return window != nullptr ? window->property(kFrameProperty).value<ProgramFrame*>() : nullptr;
-}
-
 ProgramFrame::ProgramFrame(QWidget* window, bool minimizeButton, Border border)
     : QObject(window), window_(window), border_(border), caption_(new CaptionBar(window, minimizeButton)) {
   static const bool installed = [] {
-    QAccessible::installFactory(CaptionAccessible);
+    QAccessible::installFactory(CaptionAccessibleFor);
     return true;
   }();
   (void)installed;
-  window->setProperty(kFrameProperty, QVariant::fromValue(this));
   window->setWindowFlags(FramelessFlags(window->windowFlags()));
-  const Qt::Edge sides[] = {Qt::LeftEdge, Qt::TopEdge, Qt::RightEdge, Qt::BottomEdge};
-  for (int i = 0; i < 4; ++i) sides_[i] = new SizingBorder(window, sides[i], border == Border::Sizeable);
+  // The border is the window's own margin, where no control stands: the window draws it and
+  // takes its presses.
+  if (border == Border::Sizeable) window->setMouseTracking(true);
   window->installEventFilter(this);
   ApplyScaling(kDesignPixelsPerInch);
 }
@@ -343,23 +271,45 @@ void ProgramFrame::ApplyScaling(double pixelsPerInch) {
   caption_->ApplyScaling(pixelsPerInch);
   const int side = Scaled(border_ == Border::Sizeable ? kSizeableBorder : kFixedBorder, pixelsPerInch);
   margins_ = QMargins(side, side + caption_->Height(), side, side);
-  for (SizingBorder* border : sides_) border->SetCornerLength(margins_.top());
   window_->setContentsMargins(margins_);
   Arrange();
 }
 
 void ProgramFrame::Arrange() {
-  const int width = window_->width();
-  const int height = window_->height();
   const int side = margins_.left();
-  sides_[0]->setGeometry(0, side, side, std::max(0, height - 2 * side));
-  sides_[1]->setGeometry(0, 0, width, side);
-  sides_[2]->setGeometry(width - side, side, side, std::max(0, height - 2 * side));
-  sides_[3]->setGeometry(0, height - side, width, side);
-  caption_->setGeometry(side, side, std::max(0, width - 2 * side), margins_.top() - side);
-  // Above whatever the window's layout puts in the contents.
-  for (SizingBorder* border : sides_) border->raise();
-  caption_->raise();
+  caption_->setGeometry(side, side, std::max(0, window_->width() - 2 * side), margins_.top() - side);
+  caption_->raise();  // above whatever the window's layout puts in its contents
+}
+
+Qt::Edges ProgramFrame::EdgesAt(const QPoint& point) const {
+  const QRect inside = window_->rect().marginsRemoved(QMargins(margins_.left(), margins_.left(), margins_.left(), margins_.left()));
+  if (border_ != Border::Sizeable || inside.contains(point)) return {};
+  // Within a corner's length of a corner, both sides that meet there.
+  const int corner = margins_.top();
+  Qt::Edges edges;
+  if (point.x() < corner) edges |= Qt::LeftEdge;
+  if (point.x() >= window_->width() - corner) edges |= Qt::RightEdge;
+  if (point.y() < corner) edges |= Qt::TopEdge;
+  if (point.y() >= window_->height() - corner) edges |= Qt::BottomEdge;
+  // Along a side away from the corners, that side alone.
+  if (point.x() < inside.left()) edges = (edges & (Qt::TopEdge | Qt::BottomEdge)) | Qt::LeftEdge;
+  if (point.x() > inside.right()) edges = (edges & (Qt::TopEdge | Qt::BottomEdge)) | Qt::RightEdge;
+  if (point.y() < inside.top()) edges = (edges & (Qt::LeftEdge | Qt::RightEdge)) | Qt::TopEdge;
+  if (point.y() > inside.bottom()) edges = (edges & (Qt::LeftEdge | Qt::RightEdge)) | Qt::BottomEdge;
+  return edges;
+}
+
+void ProgramFrame::PaintBorder() const {
+  QPainter painter(window_);
+  const CaptionColours colours = ColoursOf(window_);
+  const QRect all = window_->rect();
+  const int side = margins_.left();
+  for (const QRect& part : {QRect(0, 0, all.width(), side), QRect(0, all.height() - side, all.width(), side),
+                            QRect(0, side, side, all.height() - 2 * side),
+                            QRect(all.width() - side, side, side, all.height() - 2 * side)})
+    painter.fillRect(part, colours.background);
+  painter.setPen(colours.outline);
+  painter.drawRect(all.adjusted(0, 0, -1, -1));
 }
 
 bool ProgramFrame::eventFilter(QObject* watched, QEvent* event) {
@@ -375,13 +325,43 @@ bool ProgramFrame::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Show:
       Arrange();
       break;
+    case QEvent::Paint:
+      // Before the window's own painting, which leaves its margins alone.
+      PaintBorder();
+      break;
+    case QEvent::MouseMove: {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      if (follow_.Active()) {
+        follow_.Follow(mouse->globalPosition());
+        return true;
+      }
+      const Qt::Edges edges = EdgesAt(mouse->position().toPoint());
+      if (edges != Qt::Edges()) {
+        window_->setCursor(CursorFor(edges));
+      } else if (border_ == Border::Sizeable) {
+        window_->unsetCursor();
+      }
+      break;
+    }
+    case QEvent::MouseButtonPress: {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      const Qt::Edges edges = EdgesAt(mouse->position().toPoint());
+      if (mouse->button() != Qt::LeftButton || edges == Qt::Edges()) break;
+      QWindow* handle = window_->windowHandle();
+      if (handle == nullptr || !handle->startSystemResize(edges)) follow_.Begin(window_, mouse->globalPosition(), edges);
+      return true;
+    }
+    case QEvent::MouseButtonRelease:
+      if (!follow_.Active()) break;
+      follow_.End();
+      return true;
     case QEvent::WindowTitleChange:
     case QEvent::WindowIconChange:
     case QEvent::ActivationChange:
     case QEvent::PaletteChange:
       caption_->update();
       for (CaptionButton* button : caption_->findChildren<CaptionButton*>()) button->update();
-      for (SizingBorder* border : sides_) border->update();
+      window_->update();
       break;
     default:
       break;

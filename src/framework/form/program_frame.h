@@ -9,13 +9,33 @@
 
 #include <QMargins>
 #include <QObject>
+#include <QPoint>
+#include <QRect>
 
 class QWidget;
 
 namespace velmora::framework {
 
 class CaptionBar;
-class SizingBorder;
+
+// Moves or sizes a window by the mouse where the window system does not do it itself (a
+// platform without interactive moves): the window follows the pointer from where it was
+// pressed.
+class PointerFollow {
+ public:
+  // No edges: the window is moved.
+  void Begin(QWidget* window, const QPointF& globalPosition, Qt::Edges edges);
+  bool Active() const { return window_ != nullptr; }
+  void End() { window_ = nullptr; }
+  void Follow(const QPointF& globalPosition) const;
+
+ private:
+  QWidget* window_ = nullptr;
+  QPoint start_;
+  QRect startGeometry_;
+  Qt::Edges edges_;
+};
+
 
 class ProgramFrame : public QObject {
   Q_OBJECT
@@ -41,19 +61,19 @@ class ProgramFrame : public QObject {
   // The room the frame takes around the window's contents.
   QMargins Margins() const { return margins_; }
 
-  // The frame of the window, if it has one.
-  static ProgramFrame* Of(const QWidget* window);
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Arrange();
+  // The sides a press at the point sizes the window by; none inside the border.
+  Qt::Edges EdgesAt(const QPoint& point) const;
+  void PaintBorder() const;
 
   QWidget* window_;
   Border border_;
   CaptionBar* caption_;
-  SizingBorder* sides_[4] = {};
+  PointerFollow follow_;  // sizing, where the platform does not do it
   QMargins margins_;
 };
 
