@@ -147,7 +147,7 @@ class ProgramFrameTest : public QObject {
     QCOMPARE(window.pixel(0, window.height() / 2), palette.color(QPalette::Active, QPalette::Shadow).rgb());
     second.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&second.window));
-    QTRY_VERIFY(ShareOf(caption, palette.color(QPalette::Active, QPalette::Button)) > 0.5);
+    QTRY_VERIFY(ShareOf(caption, palette.color(QPalette::Active, QPalette::Base)) > 0.5);
   }
 
   void buttonsCloseAndMinimizeTheWindow() {

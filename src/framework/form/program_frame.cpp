@@ -34,9 +34,9 @@ int Scaled(double length, double pixelsPerInch) {
   return std::max(1, RoundHalfAwayFromZero(length * pixelsPerInch / kDesignPixelsPerInch));
 }
 
-// The caption's colours: the window system's highlight while the window is active, the face
-// of the controls while it is not. Always the active group's: a window disabled under an error
-// box keeps its colours.
+// The caption's colours: the highlight while the window is active, the fields' background
+// while it is not (so the caption still stands apart from the window's face). Always the active
+// group's: a window disabled under an error box keeps its colours.
 struct CaptionColours {
   QColor background;
   QColor text;
@@ -46,7 +46,7 @@ struct CaptionColours {
 CaptionColours ColoursOf(const QWidget* window) {
   const QPalette& palette = window->palette();
   const bool active = window->isActiveWindow();
-  return {palette.color(QPalette::Active, active ? QPalette::Highlight : QPalette::Button),
+  return {palette.color(QPalette::Active, active ? QPalette::Highlight : QPalette::Base),
           palette.color(QPalette::Active, active ? QPalette::HighlightedText : QPalette::WindowText),
           palette.color(QPalette::Active, QPalette::Shadow)};
 }
