@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     CountingSink output, diagnostics;
     const auto batchStart = Clock::now();
     velmora::cli::BatchSettings settings;
-    settings.numbers = numbers;
+    settings.Numbers = numbers;
     velmora::cli::SolveLines(source, output, diagnostics, "memory", settings);
     batch.push_back(std::chrono::duration<double, std::nano>(Clock::now() - batchStart).count() / count);
   }

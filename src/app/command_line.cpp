@@ -33,8 +33,8 @@ constexpr char kHelpText[] =
 constexpr char kVersionText[] =
     "velmora (Velmora) " VELMORA_VERSION "\n"
     "Copyright (C) 2026 The Velmora developers\n"
-    "This is free software under the MIT licence (see the file LICENSE): you are free to\n"
-    "change and redistribute it. There is NO WARRANTY, to the extent permitted by law.\n";
+    "This is free software under the MIT licence: you may use, change and pass it on.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 }  // namespace
 

@@ -31,11 +31,11 @@ class ShapeToDiagnostics final : public ShapeReport {
 
 BatchOutcome SolveLines(ByteSource& input, ByteSink& output, ByteSink& diagnostics, std::string_view inputName,
                         const BatchSettings& settings) {
-  if (settings.jobs > 1) return SolveLinesInParallel(input, output, diagnostics, inputName, settings);
-  OutputBuffer buffer(output, settings.outputBlock);
+  if (settings.Jobs > 1) return SolveLinesInParallel(input, output, diagnostics, inputName, settings);
+  OutputBuffer buffer(output, settings.OutputBlock);
   ShapeToDiagnostics shapeReport(buffer, diagnostics, inputName);
-  LineSolver solver(buffer, shapeReport, settings.numbers);
-  LineReader reader(input, settings.inputBlock);
+  LineSolver solver(buffer, shapeReport, settings.Numbers);
+  LineReader reader(input, settings.InputBlock);
   const ReadOutcome read = reader.ReadAll(solver);
   if (!buffer.Flush()) return BatchOutcome::WriteError;
   if (read == ReadOutcome::ReadError) return BatchOutcome::ReadError;

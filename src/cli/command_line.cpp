@@ -70,8 +70,8 @@ std::optional<unsigned> JobCount(std::string_view text) {
 
 CommandLine UsageError(std::string message) {
   CommandLine result;
-  result.action = CommandLine::Action::UsageError;
-  result.usageError = std::move(message);
+  result.Action = CommandLine::ActionKind::UsageError;
+  result.UsageError = std::move(message);
   return result;
 }
 
@@ -79,18 +79,18 @@ CommandLine UsageError(std::string message) {
 std::optional<CommandLine> TakeValue(Option option, std::string_view value, CommandLine& result) {
   switch (option) {
     case Option::Input:
-      result.inputPath = value;
+      result.InputPath = value;
       break;
     case Option::DecimalMark:
-      result.decimalMark = DecimalMarkOf(value);
-      if (!result.decimalMark) {
+      result.DecimalMark = DecimalMarkOf(value);
+      if (!result.DecimalMark) {
         return UsageError("the decimal mark must be one punctuation character other than '-' (such as '.' or ','), not '" +
                           std::string(value) + "'");
       }
       break;
     case Option::Jobs:
       if (const std::optional<unsigned> jobs = JobCount(value)) {
-        result.jobs = *jobs;
+        result.Jobs = *jobs;
       } else {
         return UsageError("the number of jobs must be a whole number from 1 to " + std::to_string(kMostJobs) +
                           ", not '" + std::string(value) + "'");
@@ -157,22 +157,22 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
       return UsageError("option '--" + std::string(option->name) + "' doesn't allow an argument");
     }
     if (option->option == Option::Help || option->option == Option::Version) {
-      result.action = option->option == Option::Help ? CommandLine::Action::Help : CommandLine::Action::Version;
+      result.Action = option->option == Option::Help ? CommandLine::ActionKind::Help : CommandLine::ActionKind::Version;
       return result;
     }
     if (std::optional<CommandLine> refused = TakeValue(option->option, value, result)) return *refused;
   }
 
   if (operands.size() == 3) {
-    if (result.inputPath) return UsageError("--input reads lines of coefficients; it takes no coefficients A B C");
-    result.action = CommandLine::Action::Solve;
-    result.coefficients = std::move(operands);
+    if (result.InputPath) return UsageError("--input reads lines of coefficients; it takes no coefficients A B C");
+    result.Action = CommandLine::ActionKind::Solve;
+    result.Coefficients = std::move(operands);
     return result;
   }
   if (operands.empty() || (operands.size() == 1 && operands[0] == "-")) {
-    if (!operands.empty() && result.inputPath) return UsageError("both '-' and --input name the input");
-    if (result.inputPath == "-") result.inputPath.reset();
-    result.action = CommandLine::Action::SolveLines;
+    if (!operands.empty() && result.InputPath) return UsageError("both '-' and --input name the input");
+    if (result.InputPath == "-") result.InputPath.reset();
+    result.Action = CommandLine::ActionKind::SolveLines;
     return result;
   }
   return UsageError("expected three coefficients A B C, or none to read lines of them; got " +

@@ -16,19 +16,19 @@
 namespace velmora::cli {
 
 struct CommandLine {
-  enum class Action {
+  enum class ActionKind {
     Solve,       // three coefficients: print the two roots
     SolveLines,  // no coefficient, or "-": solve lines of them
     Help,
     Version,
     UsageError,
   };
-  Action action = Action::SolveLines;
-  std::vector<std::string_view> coefficients;  // A, B and C for Solve
-  std::optional<std::string_view> inputPath;   // SolveLines from this file; none (or "-") is the standard input
-  std::optional<char32_t> decimalMark;         // overrides the locale's
-  unsigned jobs = 1;                           // threads that solve lines at once
-  std::string usageError;                      // for UsageError, without the program's name
+  ActionKind Action = ActionKind::SolveLines;
+  std::vector<std::string_view> Coefficients;  // A, B and C for Solve
+  std::optional<std::string_view> InputPath;   // SolveLines from this file; none (or "-") is the standard input
+  std::optional<char32_t> DecimalMark;         // overrides the locale's
+  unsigned Jobs = 1;                           // threads that solve lines at once
+  std::string UsageError;                      // for ActionKind::UsageError, without the program's name
 };
 
 // The arguments after the program's name.

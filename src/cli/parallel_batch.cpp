@@ -287,8 +287,8 @@ class Pipeline {
 
 BatchOutcome SolveLinesInParallel(ByteSource& input, ByteSink& output, ByteSink& diagnostics,
                                   std::string_view inputName, const BatchSettings& settings) {
-  const std::size_t blockSize = std::min(settings.inputBlock, kLargestParallelBlock);
-  Pipeline pipeline(output, diagnostics, inputName, settings.jobs, blockSize, settings.numbers);
+  const std::size_t blockSize = std::min(settings.InputBlock, kLargestParallelBlock);
+  Pipeline pipeline(output, diagnostics, inputName, settings.Jobs, blockSize, settings.Numbers);
   FieldSplitter held;  // the line that goes on past the last block read
   bool readError = false;
   while (!pipeline.Stopped()) {

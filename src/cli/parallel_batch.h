@@ -9,7 +9,7 @@
 
 namespace velmora::cli {
 
-// SolveLines with settings.jobs threads solving lines; the same output, byte for byte, as
+// SolveLines with settings.Jobs threads solving lines; the same output, byte for byte, as
 // with one, and the answers to the lines read so far are passed on whenever the reading
 // would wait for more input.
 BatchOutcome SolveLinesInParallel(ByteSource& input, ByteSink& output, ByteSink& diagnostics,

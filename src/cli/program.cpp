@@ -40,13 +40,13 @@ int Print(ByteSink& sink, ByteSink& error, const std::string& text) {
 
 // The mark of --decimal-mark, or else the one start-up read.
 NumberOptions NumberOptionsOf(const CommandLine& command) {
-  return command.decimalMark ? NumberOptions{*command.decimalMark} : ProgramNumberOptions();
+  return command.DecimalMark ? NumberOptions{*command.DecimalMark} : ProgramNumberOptions();
 }
 
 int SolveOne(const CommandLine& command, const StandardStreams& streams) {
   SolverState state;
   try {
-    Solve(state, command.coefficients[0], command.coefficients[1], command.coefficients[2], NumberOptionsOf(command));
+    Solve(state, command.Coefficients[0], command.Coefficients[1], command.Coefficients[2], NumberOptionsOf(command));
   } catch (const Exception& error) {
     Say(streams.error, error.Message() + ".");
     return kExitFaulted;
@@ -58,8 +58,8 @@ int SolveEveryLine(const CommandLine& command, const StandardStreams& streams) {
   NamedFileSource file;
   ByteSource* input = &streams.input;
   std::string inputName = "(standard input)";
-  if (command.inputPath) {
-    inputName = std::string(*command.inputPath);
+  if (command.InputPath) {
+    inputName = std::string(*command.InputPath);
     if (!file.Open(inputName)) {
       Say(streams.error, "cannot open '" + inputName + "': " + ErrorText(file.Error()));
       return kExitTrouble;
@@ -75,8 +75,8 @@ int SolveEveryLine(const CommandLine& command, const StandardStreams& streams) {
                            " (see 'velmora-solve --help')");
   }
   BatchSettings settings;
-  settings.jobs = command.jobs;
-  settings.numbers = NumberOptionsOf(command);
+  settings.Jobs = command.Jobs;
+  settings.Numbers = NumberOptionsOf(command);
   switch (SolveLines(*input, streams.output, streams.error, inputName, settings)) {
     case BatchOutcome::EverySolved:
       return kExitSolved;
@@ -95,19 +95,19 @@ int SolveEveryLine(const CommandLine& command, const StandardStreams& streams) {
 
 int RunVelmoraSolve(std::span<const std::string_view> arguments, const StandardStreams& streams) {
   const CommandLine command = ParseCommandLine(arguments);
-  switch (command.action) {
-    case CommandLine::Action::UsageError:
-      Say(streams.error, command.usageError, "Try 'velmora-solve --help' for more information.\n");
+  switch (command.Action) {
+    case CommandLine::ActionKind::UsageError:
+      Say(streams.error, command.UsageError, "Try 'velmora-solve --help' for more information.\n");
       return kExitTrouble;
-    case CommandLine::Action::Help:
+    case CommandLine::ActionKind::Help:
       return Print(streams.output, streams.error, HelpText());
-    case CommandLine::Action::Version:
+    case CommandLine::ActionKind::Version:
       return Print(streams.output, streams.error, VersionText());
-    case CommandLine::Action::Solve:
-    case CommandLine::Action::SolveLines:
+    case CommandLine::ActionKind::Solve:
+    case CommandLine::ActionKind::SolveLines:
       break;
   }
-  return command.action == CommandLine::Action::Solve ? SolveOne(command, streams)
+  return command.Action == CommandLine::ActionKind::Solve ? SolveOne(command, streams)
                                                       : SolveEveryLine(command, streams);
 }
 

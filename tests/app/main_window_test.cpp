@@ -1,8 +1,11 @@
 // The main window as it is laid out: the window, every control's place and caption, the
 // font, the frame, focus policies, accessible names, the icon, and what resizing and
 // another screen density do to it.
+#include <cstring>
+
 #include <QAbstractScrollArea>
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -67,6 +70,39 @@ QList<StoredControl> ReadStoredControls() {
 const QList<StoredControl>& StoredControls() {
   static const QList<StoredControl> controls = ReadStoredControls();
   return controls;
+}
+
+
+// What a screen reader is told of an accessible and of everything under it, one line each,
+// but the keys: role, name, states, actions, place in the window (size only while hidden), which
+// window it belongs to, and whether its parent and its index there lead back to it.
+QStringList AccessibleTree(QAccessibleInterface* accessible, const QWidget* topWindow) {
+  quint64 stateBits = 0;
+  const QAccessible::State state = accessible->state();
+  static_assert(sizeof state == sizeof stateBits);
+  std::memcpy(&stateBits, &state, sizeof state);
+  const QRect rect = accessible->rect();
+  const QRect place = state.invisible ? QRect(QPoint(), rect.size())  // not on the screen
+                                      : rect.translated(-topWindow->mapToGlobal(QPoint(0, 0)));
+  const QWindow* window = accessible->window();
+  const QString windowName = window == nullptr                     ? QStringLiteral("none")
+                             : window == topWindow->windowHandle() ? QStringLiteral("top window")
+                             : window->flags().testFlag(Qt::Popup) ? QStringLiteral("popup")
+                                                                   : QStringLiteral("another window");
+  QAccessibleInterface* parent = accessible->parent();
+  const bool parentLeadsBack = parent == nullptr || parent->child(parent->indexOfChild(accessible)) == accessible;
+  QAccessibleActionInterface* actions = accessible->actionInterface();
+  QString text;
+  QDebug(&text).nospace() << accessible->role() << " '" << accessible->text(QAccessible::Name) << "' states "
+                          << Qt::hex << stateBits << Qt::dec << " actions "
+                          << (actions != nullptr ? actions->actionNames() : QStringList{}) << " at "
+                          << place << " in " << windowName << " children "
+                          << accessible->childCount() << (parentLeadsBack ? "" : " (not its parent's child)");
+  QStringList tree{text};
+  for (int i = 0; i < accessible->childCount(); ++i) {
+    for (const QString& below : AccessibleTree(accessible->child(i), topWindow)) tree << QStringLiteral("  ") + below;
+  }
+  return tree;
 }
 
 }  // namespace
@@ -275,6 +311,88 @@ class MainWindowTest : public QObject {
                                                   QAccessibleActionInterface::setFocusAction()}));
     for (const QString& action : actions->actionNames())
       QCOMPARE(actions->keyBindingsForAction(action), QStringList{key});
+  }
+
+  // The menus and their items name their keys as the buttons do, for their action and as
+  // their accelerator, whatever the case of the accelerator letter.
+  void screenReadersHearOneKeyForEveryMenuAndItem_data() {
+    QTest::addColumn<QString>("menu");  // empty for the menu bar
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("&File") << "" << 0 << QAccessibleActionInterface::showMenuAction() << "Alt+F";
+    QTest::newRow("&Help") << "" << 1 << QAccessibleActionInterface::showMenuAction() << "Alt+H";
+    QTest::newRow("E&xit") << "File1" << 0 << QAccessibleActionInterface::pressAction() << "Alt+X";
+    QTest::newRow("&How To Use") << "Help1" << 0 << QAccessibleActionInterface::pressAction() << "Alt+H";
+  }
+  void screenReadersHearOneKeyForEveryMenuAndItem() {
+    QFETCH(QString, menu);
+    QFETCH(int, index);
+    QFETCH(QString, action);
+    QFETCH(QString, key);
+    auto& form = ProgramWindows::Form1();
+    QWidget* owner = menu.isEmpty() ? static_cast<QWidget*>(form.MainMenu1) : form.findChild<QMenu*>(menu);
+    QAccessibleInterface* item = QAccessible::queryAccessibleInterface(owner)->child(index);
+    QVERIFY(item != nullptr);
+    QCOMPARE(item->role(), QAccessible::MenuItem);
+    QAccessibleActionInterface* actions = item->actionInterface();
+    QVERIFY(actions != nullptr);
+    QCOMPARE(actions->actionNames(), QStringList{action});
+    QCOMPARE(actions->keyBindingsForAction(action), QStringList{key});
+    QCOMPARE(item->text(QAccessible::Accelerator), key);
+  }
+
+  // Everything else the menus tell a screen reader is what the toolkit tells of a menu bar of
+  // the same captions outside a form, closed and with the File menu open at "E&xit".
+  void screenReadersHearTheMenusAsTheToolkitTellsThem() {
+    auto& form = ProgramWindows::Form1();
+    QWidget plain;
+    plain.setFont(form.font());
+    auto* bar = new QMenuBar(&plain);
+    bar->setGeometry(form.MainMenu1->geometry());
+    QMenu* plainFile = bar->addMenu(form.File1->title());
+    plainFile->addAction(form.Exit1->text());
+    bar->addMenu(form.Help1->title())->addAction(form.N1->text());
+    for (QMenu* menu : bar->findChildren<QMenu*>()) menu->setFont(form.font());
+    plain.resize(form.size());
+    plain.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plain));
+    const auto tree = [](QWidget* window, QMenuBar* menuBar) {
+      return AccessibleTree(QAccessible::queryAccessibleInterface(menuBar), window);
+    };
+    const auto openedAtItsFirstItem = [&](QWidget* window, QMenuBar* menuBar, QMenu* menu) {
+      window->activateWindow();
+      menuBar->setActiveAction(menu->menuAction());
+      if (!QTest::qWaitForWindowExposed(menu)) return QStringList{"the menu did not open"};
+      menu->setActiveAction(menu->actions().constFirst());
+      const QStringList opened = tree(window, menuBar);
+      menu->hide();
+      return opened;
+    };
+    const QStringList closed = tree(&plain, bar);
+    QCOMPARE(closed.size(), 7);  // the bar, two menus, each with its popup and one item
+    QCOMPARE(tree(&form, form.MainMenu1), closed);
+    const QStringList opened = openedAtItsFirstItem(&plain, bar, plainFile);
+    QVERIFY(opened != closed);
+    QCOMPARE(openedAtItsFirstItem(&form, form.MainMenu1, form.File1), opened);
+  }
+
+  // Their actions work as the toolkit's do: ShowMenu opens a menu and closes it again, Press
+  // chooses an item.
+  void screenReadersOpenTheMenusAndChooseTheirItems() {
+    auto& form = ProgramWindows::Form1();
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(form.MainMenu1);
+    const QString showMenu = QAccessibleActionInterface::showMenuAction();
+    const QString press = QAccessibleActionInterface::pressAction();
+    bar->child(1)->actionInterface()->doAction(showMenu);
+    QTRY_VERIFY(form.Help1->isVisible());
+    bar->child(1)->actionInterface()->doAction(showMenu);
+    QTRY_VERIFY(!form.Help1->isVisible());
+    QAccessible::queryAccessibleInterface(form.Help1)->child(0)->actionInterface()->doAction(press);
+    QTRY_VERIFY(ProgramWindows::Form2().isVisible());
+    QVERIFY(!ProgramWindows::QuitRequested());
+    QAccessible::queryAccessibleInterface(form.File1)->child(0)->actionInterface()->doAction(press);
+    QTRY_VERIFY(ProgramWindows::QuitRequested());
   }
 
   void screenReadersMeetBothFormsAsWindowsNamedByTheirCaptions() {

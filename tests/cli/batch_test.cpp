@@ -37,7 +37,7 @@ std::string Repeat(const std::string& piece, std::size_t times) {
 const std::size_t kMegabyte = 1 << 20;
 BatchSettings Settings(std::size_t inputBlock, std::size_t outputBlock, unsigned jobs = 1) {
   BatchSettings settings;
-  settings.inputBlock = inputBlock, settings.outputBlock = outputBlock, settings.jobs = jobs;
+  settings.InputBlock = inputBlock, settings.OutputBlock = outputBlock, settings.Jobs = jobs;
   return settings;
 }
 // What a field is read as when it holds more than 255 characters: the message quotes the
@@ -190,8 +190,8 @@ TEST_F(BatchTest, ReadsAndWritesWithTheMarkItIsGiven) {
     StringSource input("1\t0\t-2,25\n1\t0\t-2.25\n");
     StringSink output, diagnostics;
     BatchSettings settings;
-    settings.jobs = jobs;
-    settings.numbers.DecimalMark = U',';
+    settings.Jobs = jobs;
+    settings.Numbers.DecimalMark = U',';
     EXPECT_EQ(SolveLines(input, output, diagnostics, "in", settings), BatchOutcome::SomeFaulted);
     EXPECT_EQ(output.text, "1,5\t-1,5\nerror\t'-2.25' is not a valid floating point value.\n") << jobs << " jobs";
   }

@@ -10,7 +10,7 @@
 namespace velmora::cli {
 namespace {
 
-using Action = CommandLine::Action;
+using Action = CommandLine::ActionKind;
 
 CommandLine Parse(const std::vector<std::string_view>& arguments) { return ParseCommandLine(arguments); }
 
@@ -50,13 +50,13 @@ TEST(CommandLineTest, ReadsEachFormOfCall) {
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(c.why);
     const CommandLine command = Parse(c.arguments);
-    EXPECT_EQ(command.action, c.action) << command.usageError;
-    EXPECT_EQ(command.coefficients, c.coefficients);
-    EXPECT_EQ(command.inputPath.has_value(), c.inputPath != nullptr);
-    if (c.inputPath != nullptr && command.inputPath) {
-      EXPECT_EQ(*command.inputPath, c.inputPath);
+    EXPECT_EQ(command.Action, c.action) << command.UsageError;
+    EXPECT_EQ(command.Coefficients, c.coefficients);
+    EXPECT_EQ(command.InputPath.has_value(), c.inputPath != nullptr);
+    if (c.inputPath != nullptr && command.InputPath) {
+      EXPECT_EQ(*command.InputPath, c.inputPath);
     }
-    EXPECT_EQ(command.decimalMark.value_or(0), c.decimalMark);
+    EXPECT_EQ(command.DecimalMark.value_or(0), c.decimalMark);
   }
 }
 
@@ -87,8 +87,8 @@ TEST(CommandLineTest, SaysWhatIsWrongWithAMisuse) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.error);
     const CommandLine command = Parse(c.arguments);
-    EXPECT_EQ(command.action, Action::UsageError);
-    EXPECT_EQ(command.usageError, c.error);
+    EXPECT_EQ(command.Action, Action::UsageError);
+    EXPECT_EQ(command.UsageError, c.error);
   }
 }
 
@@ -101,10 +101,10 @@ TEST(CommandLineTest, TakesAJobCount) {
   };
   for (const auto& c : cases) {
     const CommandLine command = Parse(c.arguments);
-    EXPECT_EQ(command.action, Action::SolveLines) << command.usageError;
-    EXPECT_EQ(command.jobs, c.jobs);
+    EXPECT_EQ(command.Action, Action::SolveLines) << command.UsageError;
+    EXPECT_EQ(command.Jobs, c.jobs);
   }
-  EXPECT_EQ(Parse({"-j", "2", "1", "-3", "2"}).action, Action::Solve);
+  EXPECT_EQ(Parse({"-j", "2", "1", "-3", "2"}).Action, Action::Solve);
 }
 
 // A mark that a number or a result line could hold otherwise would change what the output
@@ -121,8 +121,8 @@ TEST(CommandLineTest, TakesOnlyADecimalMarkNoNumberOrLineCouldHold) {
     const std::string argument = "--decimal-mark=" + std::string(mark);
     SCOPED_TRACE(argument);
     const CommandLine command = Parse({argument, "1", "2", "3"});
-    EXPECT_EQ(command.action, Action::UsageError);
-    EXPECT_EQ(command.usageError, "the decimal mark must be one punctuation character other than '-' "
+    EXPECT_EQ(command.Action, Action::UsageError);
+    EXPECT_EQ(command.UsageError, "the decimal mark must be one punctuation character other than '-' "
                                   "(such as '.' or ','), not '" + std::string(mark) + "'");
   }
   const std::pair<std::string_view, char32_t> taken[] = {
@@ -131,8 +131,8 @@ TEST(CommandLineTest, TakesOnlyADecimalMarkNoNumberOrLineCouldHold) {
   };
   for (const auto& [mark, character] : taken) {
     const CommandLine command = Parse({"--decimal-mark", mark});
-    EXPECT_EQ(command.action, Action::SolveLines) << command.usageError;
-    EXPECT_EQ(command.decimalMark.value_or(0), character);
+    EXPECT_EQ(command.Action, Action::SolveLines) << command.UsageError;
+    EXPECT_EQ(command.DecimalMark.value_or(0), character);
   }
 }
 

@@ -399,7 +399,10 @@ def main(program):
                  ["-display", gone])
     eight_bit_screen(program)
     information(program, "--help", ["Usage: velmora", "velmora-solve"])
-    information(program, "--version", ["Copyright (C) 2026 The Velmora developers", "MIT licence"])
+    # The licence by its name: no file of that name is installed beside the program.
+    information(program, "--version", ["Copyright (C) 2026 The Velmora developers",
+                                       "This is free software under the MIT licence: you may use, change and pass "
+                                       "it on.\nThere is NO WARRANTY"])
 
 
 if __name__ == "__main__":

@@ -69,6 +69,19 @@ def check_whole_layout_shows(app, window):
     step(f"both buttons inside the client area {client}")
 
 
+def check_key_bindings(app):
+    """Every action of a button, a menu and a menu item names one key, Alt and the accelerator
+    letter in upper case, as a screen reader reads it out."""
+    push, item = d.Atspi.Role.PUSH_BUTTON, d.Atspi.Role.MENU_ITEM
+    for name, role, key in (("Solve", push, "Alt+S"), ("Exit", push, "Alt+X"), ("File", item, "Alt+F"),
+                            ("Help", item, "Alt+H"), ("Exit", item, "Alt+X"), ("How To Use", item, "Alt+H")):
+        node = d.wait_for(f"{name} on the accessibility bus", lambda: d.accessible_named(app, name, (role,)))
+        count = d.Atspi.Action.get_n_actions(node)
+        keys = [d.Atspi.Action.get_key_binding(node, i) for i in range(count)]
+        check(count > 0 and keys == [key] * count, f"{name}: the key bindings of its actions are {keys}, not {key}")
+    step("every button, menu and menu item names its key as Alt and the upper-case letter")
+
+
 # _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status; the bits of a title
 # bar's minimize and maximize buttons.
 MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE = 0x08, 0x10
@@ -144,6 +157,7 @@ def run_checks(process):
     d.wait_for("fields A, B, C, X1, X2 on the accessibility bus",
                lambda: all(d.field(app, n) for n in ("A", "B", "C", "X1", "X2")))
     check_whole_layout_shows(app, form1)
+    check_key_bindings(app)
     # Keys sent the moment a window maps can be lost before it has the input focus.
     time.sleep(0.1)
 

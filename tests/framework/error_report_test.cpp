@@ -130,8 +130,8 @@ class ErrorReportTest : public QObject {
       error = std::current_exception();
     }
     const ErrorDescription description = DescribeError(error);
-    QCOMPARE(description.kind, kind);
-    QCOMPARE(description.message, message);
+    QCOMPARE(description.Kind, kind);
+    QCOMPARE(description.Message, message);
   }
 
   void reportBlocksEveryWindowAndRestoresActiveWindowAndFocus() {
@@ -270,7 +270,7 @@ class ErrorReportTest : public QObject {
     try {
       failing.failWith();
     } catch (...) {
-      quoted = DescribeError(std::current_exception()).quoted;
+      quoted = DescribeError(std::current_exception()).Quoted;
     }
     DrawnBox seen;
     MessageBoxWatcher watcher([&](QMessageBox& box) {

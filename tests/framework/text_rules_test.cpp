@@ -187,8 +187,8 @@ class TextRulesTest : public QObject {
     } catch (...) {
       error = DescribeError(std::current_exception());
     }
-    QCOMPARE(error.kind, QStringLiteral("EConvertError"));
-    QCOMPARE(DrawnMessageText(ErrorReportText(error.message), error.quoted), drawn);
+    QCOMPARE(error.Kind, QStringLiteral("EConvertError"));
+    QCOMPARE(DrawnMessageText(ErrorReportText(error.Message), error.Quoted), drawn);
   }
 
   void accessibleMessageTextIsTheWholeMessageAsDrawn() {
@@ -304,9 +304,9 @@ class TextRulesTest : public QObject {
     const WindowSystemRequest request = RequestedWindowSystem(static_cast<int>(texts.size()), argv.data());
     qunsetenv("QT_QPA_PLATFORM");
     qunsetenv("DISPLAY");
-    QCOMPARE(request.platform, platform);
-    QCOMPARE(request.display, display);
-    QCOMPARE(request.displayGivenBy, givenBy);
+    QCOMPARE(request.Platform, platform);
+    QCOMPARE(request.Display, display);
+    QCOMPARE(request.DisplayGivenBy, givenBy);
     if (platform == "xcb") {
       const QString line = CannotStartLine(QStringLiteral("velmora"), request, QString());
       QVERIFY2(line.contains(QStringLiteral("\"%1\" (%2)").arg(display, givenBy)), qPrintable(line));

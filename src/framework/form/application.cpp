@@ -154,7 +154,7 @@ bool TApplication::FormWindowDestroyed(quintptr window) {
 void TApplication::HandleException(std::exception_ptr error) noexcept {
   try {
     const ErrorDescription description = DescribeError(error);
-    ShowErrorReport(title_, description.message, description.quoted);
+    ShowErrorReport(title_, description.Message, description.Quoted);
   } catch (...) {
     // The report itself failed (out of memory at the worst moment); the program goes on
     // rather than unwinding through the toolkit.

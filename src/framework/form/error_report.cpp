@@ -271,7 +271,7 @@ QString StartupFailureText(const QString& kind, const QString& module, const voi
 int ReportStartupFailure(std::exception_ptr error, const void* location) {
   const ErrorDescription description = DescribeError(error);
   const QString text =
-      StartupFailureText(description.kind, ProgramFileName(), location, description.message);
+      StartupFailureText(description.Kind, ProgramFileName(), location, description.Message);
   // Before the box, and never waiting: a standard error nobody reads must not keep the
   // failure from being shown and the program from ending.
   const QByteArray line = text.toLocal8Bit();

@@ -23,6 +23,7 @@
 
 #include "framework/form/application.h"
 #include "accessible_button.h"
+#include "accessible_menu_item.h"
 #include "dialog_keys.h"
 #include "frame_placement.h"
 #include "program_frame.h"
@@ -70,12 +71,12 @@ void ActivateWindow(QWidget* window) {
 namespace {
 
 // A form is a window to a screen reader, as a main window would be; a plain widget would
-// count as a pane. Its push buttons name their keys alike for every action.
+// count as a pane. Its push buttons and menus name their keys alike for every action.
 QAccessibleInterface* FormAccessible(const QString& /*className*/, QObject* object) {
   if (auto* form = qobject_cast<TForm*>(object)) return new QAccessibleWidget(form, QAccessible::Window);
   auto* button = qobject_cast<QPushButton*>(object);
   if (button != nullptr && qobject_cast<TForm*>(button->window()) != nullptr) return new AccessibleButton(button);
-  return nullptr;
+  return AccessibleMenuItem::ForFormMenu(object);
 }
 
 }  // namespace

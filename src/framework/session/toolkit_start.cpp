@@ -60,8 +60,8 @@ QStringList PlatformNames(const QString& platform) {
 }
 
 bool AsksForX11(const WindowSystemRequest& request) {
-  const QStringList asked = PlatformNames(request.platform);
-  return asked.isEmpty() ? !request.display.isEmpty() : asked.constFirst() == QLatin1String("xcb");
+  const QStringList asked = PlatformNames(request.Platform);
+  return asked.isEmpty() ? !request.Display.isEmpty() : asked.constFirst() == QLatin1String("xcb");
 }
 
 void SayDensityCut(const QString& program, const QString& asker, double asked, const QSize& screen) {
@@ -77,12 +77,12 @@ void SayDensityCut(const QString& program, const QString& asker, double asked, c
 // An X screen the toolkit would crash on ends the start here, and a density asked for in
 // QT_FONT_DPI is cut to what the windows fit before the toolkit reads it.
 void CheckXScreen(const Start& start) {
-  const std::optional<XScreenFacts> screen = ReadXScreen(start.request.display.toLocal8Bit());
+  const std::optional<XScreenFacts> screen = ReadXScreen(start.request.Display.toLocal8Bit());
   if (!screen) return;
   if (!screen->trueColour || screen->depth < kLeastScreenDepth) {
     EndWithLine(start.program + QStringLiteral(": cannot start: the X display \"%1\" shows %2-bit %3 colour; "
                                                "the windows need true colour of %4 bits or more")
-                                    .arg(start.request.display, QString::number(screen->depth),
+                                    .arg(start.request.Display, QString::number(screen->depth),
                                          screen->trueColour ? QStringLiteral("true") : QStringLiteral("indexed"),
                                          QString::number(kLeastScreenDepth)));
   }
@@ -109,10 +109,10 @@ WindowSystemRequest RequestedWindowSystem(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (argv[i] == nullptr) break;
     if (const char* platform = ValueOf("-platform", i, argc, argv)) {
-      request.platform = QString::fromLocal8Bit(platform);
+      request.Platform = QString::fromLocal8Bit(platform);
     } else if (const char* display = ValueOf("-display", i, argc, argv)) {
-      request.display = QString::fromLocal8Bit(display);
-      request.displayGivenBy = QStringLiteral("-display");
+      request.Display = QString::fromLocal8Bit(display);
+      request.DisplayGivenBy = QStringLiteral("-display");
     }
   }
   return request;
@@ -121,7 +121,7 @@ WindowSystemRequest RequestedWindowSystem(int argc, char** argv) {
 QString CannotStartLine(const QString& program, const WindowSystemRequest& request,
                         const QString& fatal) {
   const QString start = program + QStringLiteral(": cannot start: ");
-  const QStringList asked = PlatformNames(request.platform);
+  const QStringList asked = PlatformNames(request.Platform);
 
   const QRegularExpressionMatch listed =
       QRegularExpression(QStringLiteral("Available platform plugins are: ([^\\n]*?)\\.?\\s*$")).match(fatal);
@@ -140,24 +140,24 @@ QString CannotStartLine(const QString& program, const WindowSystemRequest& reque
   const bool askedWayland = std::any_of(asked.cbegin(), asked.cend(), isWayland);
   const bool askedX11 = asked.contains(QStringLiteral("xcb"));
   const QString noWayland =
-      request.waylandDisplay.isEmpty()
+      request.WaylandDisplay.isEmpty()
           ? start + QStringLiteral("no Wayland compositor: WAYLAND_DISPLAY is not set and none answers as "
                                    "wayland-0; run it in a Wayland session")
           : start + QStringLiteral("no Wayland compositor answers at \"%1\" (WAYLAND_DISPLAY); is the "
-                                   "compositor running?").arg(request.waylandDisplay);
+                                   "compositor running?").arg(request.WaylandDisplay);
   const QString noX11 =
-      request.display.isEmpty()
+      request.Display.isEmpty()
           ? start + QStringLiteral("no X display: DISPLAY is not set; run it in a desktop session, or set "
                                    "DISPLAY to an X server")
           : start + QStringLiteral("cannot open the X display \"%1\" (%2); is its X server running, "
-                                   "and may this user use it?").arg(request.display, request.displayGivenBy);
+                                   "and may this user use it?").arg(request.Display, request.DisplayGivenBy);
   if (askedWayland && !askedX11) return noWayland;
   if (askedX11 && !askedWayland) return noX11;
   if (asked.isEmpty() || askedWayland) {
-    if (request.display.isEmpty() && request.waylandDisplay.isEmpty())
+    if (request.Display.isEmpty() && request.WaylandDisplay.isEmpty())
       return start + QStringLiteral("no display: neither DISPLAY nor WAYLAND_DISPLAY is set; run it in a "
                                     "desktop session, or set DISPLAY to an X server");
-    return request.display.isEmpty() ? noWayland : noX11;
+    return request.Display.isEmpty() ? noWayland : noX11;
   }
   return start + QStringLiteral("the window system could not be reached (%1)").arg(fatal.section(u'\n', 0, 0));
 }

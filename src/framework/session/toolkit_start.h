@@ -22,10 +22,10 @@ std::unique_ptr<QApplication> StartToolkit(int& argc, char** argv);
 
 // What the environment tells about the window system the toolkit was asked for.
 struct WindowSystemRequest {
-  QString platform;        // -platform, else QT_QPA_PLATFORM; empty when neither is given
-  QString display;         // -display, else DISPLAY
-  QString waylandDisplay;  // WAYLAND_DISPLAY
-  QString displayGivenBy = QStringLiteral("DISPLAY");  // or "-display"
+  QString Platform;        // -platform, else QT_QPA_PLATFORM; empty when neither is given
+  QString Display;         // -display, else DISPLAY
+  QString WaylandDisplay;  // WAYLAND_DISPLAY
+  QString DisplayGivenBy = QStringLiteral("DISPLAY");  // or "-display"
 };
 
 // The request from the environment and the toolkit's own options on the command line,

@@ -18,10 +18,10 @@ enum class BatchOutcome {
 };
 
 struct BatchSettings {
-  std::size_t inputBlock = 1 << 20;
-  std::size_t outputBlock = 1 << 18;
-  unsigned jobs = 1;  // threads that solve lines at once; the output is the same for any number
-  NumberOptions numbers;  // how the fields are read and the roots written
+  std::size_t InputBlock = 1 << 20;
+  std::size_t OutputBlock = 1 << 18;
+  unsigned Jobs = 1;  // threads that solve lines at once; the output is the same for any number
+  NumberOptions Numbers;  // how the fields are read and the roots written
 };
 
 // Reads lines from `input` and writes one result line for each to `output`:

@@ -17,9 +17,9 @@ struct QuotedRange {
 };
 
 struct ErrorDescription {
-  QString kind;        // the error's class name without namespace, e.g. "EConvertError"
-  QString message;     // the message as UTF-8, whole
-  QuotedRange quoted;  // where the message quotes the user's text, as the error says
+  QString Kind;        // the error's class name without namespace, e.g. "EConvertError"
+  QString Message;     // the message as UTF-8, whole
+  QuotedRange Quoted;  // where the message quotes the user's text, as the error says
 };
 
 ErrorDescription DescribeError(std::exception_ptr error);
