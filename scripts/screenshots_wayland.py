@@ -60,7 +60,7 @@ try:
     box = d.wait_for("the error box", lambda: d.accessible_named(
         app, "Velmora", (d.Atspi.Role.ALERT, d.Atspi.Role.DIALOG)))
     shoot(before, screen("box.png"), "wayland-error.png")
-    w.press(d.descendants_with_role(box, d.Atspi.Role.PUSH_BUTTON)[0])
+    w.press(d.own_buttons(box)[0])
     # The windows behind the box take nothing until it has closed.
     d.wait_for("the error box to close", lambda: d.accessible_named(
         app, "Velmora", (d.Atspi.Role.ALERT, d.Atspi.Role.DIALOG)) is None)

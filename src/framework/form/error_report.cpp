@@ -26,6 +26,7 @@
 #include "disabled_look_style.h"
 #include "message_label.h"
 #include "message_output.h"
+#include "program_frame.h"
 #include "framework/form/scaling.h"
 #include "short_text.h"
 #include "stop_icon.h"
@@ -59,6 +60,11 @@ void PrepareMessageBox(QMessageBox& box, const QString& text, QuotedRange quoted
   const QScreen* screen = QGuiApplication::primaryScreen();
   const double pixelsPerInch = LayoutPixelsPerInch(screen);
   box.setFont(WindowFont(false, ScaledFontPixelSize(kDesignFontPixelSize, pixelsPerInch)));
+  ProgramFrame* frame = nullptr;
+  if (ProgramFrame::Needed()) {
+    frame = new ProgramFrame(&box, false, ProgramFrame::Border::Fixed);
+    frame->ApplyScaling(pixelsPerInch);
+  }
   if (auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
     icon->setPixmap(StopIcon(pixelsPerInch, screen != nullptr ? screen->devicePixelRatio() : 1.0));
   // The button box asks its own style whether the button it makes gets an icon.
@@ -79,11 +85,14 @@ void PrepareMessageBox(QMessageBox& box, const QString& text, QuotedRange quoted
     drawn->setObjectName(QStringLiteral("messageText"));
     delete grid->replaceWidget(given, drawn);
     if (screen != nullptr) {
-      // Around the text: the icon, the button, the margins, and the frame the window system
-      // will draw (not known before it does; the style's own figures stand for it).
-      const int frame = box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-      const QSize around = grid->totalSizeHint() - drawn->sizeHint() +
-                           QSize(2 * frame, 2 * frame + box.style()->pixelMetric(QStyle::PM_TitleBarHeight));
+      // Around the text: the icon, the button, the margins, and the frame: the program's own,
+      // which is in the box's margins, or the one the window system will draw (not known
+      // before it does; the style's own figures stand for it).
+      QSize around = grid->totalSizeHint() - drawn->sizeHint();
+      if (frame == nullptr) {
+        const int border = box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+        around += QSize(2 * border, 2 * border + box.style()->pixelMetric(QStyle::PM_TitleBarHeight));
+      }
       drawn->KeepWithin(screen->availableGeometry().size() - around);
     }
     given->hide();

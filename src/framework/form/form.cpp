@@ -26,6 +26,7 @@
 #include "accessible_menu_item.h"
 #include "dialog_keys.h"
 #include "frame_placement.h"
+#include "program_frame.h"
 #include "framework/form/scaling.h"
 #include "window_font.h"
 
@@ -100,6 +101,7 @@ void TForm::SetFlagsFor(QWidget* owner) {
   Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (style_.minimizeButton) flags |= Qt::WindowMinimizeButtonHint;
+  if (ProgramFrame::Needed()) flags = ProgramFrame::FramelessFlags(flags);
   flags |= (style_.staysOnTop && owner != nullptr) ? Qt::Tool : Qt::Window;
   if (owner != nullptr) {
     setParent(owner, flags);
@@ -129,6 +131,7 @@ void TForm::FinishLayout(const FormStyle& style) {
   style_ = style;
   designOuterSize_ = size();
   ArrangeClientArea();
+  if (ProgramFrame::Needed()) frame_ = new ProgramFrame(this, style_.minimizeButton, ProgramFrame::Border::Sizeable);
   SetFlagsFor(parentWidget());  // its owner, when the layout was deferred
   ApplyColours();
   RecordDesignGeometry();
@@ -195,6 +198,7 @@ void TForm::ApplyScaling(double pixelsPerInch) {
   const QFont windowFont =
       WindowFont(style_.boldFont, ScaledFontPixelSize(kDesignFontPixelSize, pixelsPerInch));
   setFont(windowFont);
+  if (frame_ != nullptr) frame_->ApplyScaling(pixelsPerInch);
   for (QMenu* menu : findChildren<QMenu*>()) menu->setFont(windowFont);
 
   const QFontMetrics metrics(windowFont);
@@ -277,7 +281,11 @@ void TForm::Show() {
     if (scalingPending_) ApplyScreenScaling();
     if (placement_ == nullptr) {
       create();
-      placement_ = new FramePlacement(this, [this](const QMargins& margins) { return ClientSize(margins); });
+      // A frame the program draws is part of the window: its client area is what is inside it.
+      placement_ = new FramePlacement(this, [this](const QMargins& margins) {
+        const QMargins own = frame_ != nullptr ? frame_->Margins() : QMargins();
+        return ClientSize(margins + own).grownBy(own);
+      });
       placement_->PlaceCentred();
     }
     showNormal();

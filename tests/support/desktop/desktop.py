@@ -253,6 +253,30 @@ def descendants_with_role(node, role):
     return [n for n in _descendants(node) if n.get_role() == role]
 
 
+def _is_caption(window, child):
+    # A frame the program draws itself (on Wayland) has a caption: the window's child named as
+    # the window, holding the frame's buttons.
+    return child is not None and child.get_name() == window.get_name() and \
+        child.get_role() not in (Atspi.Role.FRAME, Atspi.Role.DIALOG, Atspi.Role.ALERT)
+
+
+def _children(node):
+    return [node.get_child_at_index(i) for i in range(node.get_child_count())]
+
+
+def frame_buttons(window):
+    """The names of the buttons of the frame the program draws for the window, in order; none
+    where the window system draws the frame."""
+    return [b.get_name() for child in _children(window) if _is_caption(window, child)
+            for b in descendants_with_role(child, Atspi.Role.PUSH_BUTTON)]
+
+
+def own_buttons(window):
+    """The window's push buttons, not counting its frame's."""
+    return [b for child in _children(window) if child is not None and not _is_caption(window, child)
+            for b in descendants_with_role(child, Atspi.Role.PUSH_BUTTON)]
+
+
 def has_focus(node):
     return node.get_state_set().contains(Atspi.StateType.FOCUSED)
 
@@ -304,7 +328,7 @@ def check_error_box(app, message):
     texts = wait_for("the message in the box",
                      lambda: (lambda t: t if any(message in s for s in t) else None)(
                          all_text_under(dialog)), timeout=5)
-    buttons = descendants_with_role(dialog, Atspi.Role.PUSH_BUTTON)
+    buttons = own_buttons(dialog)
     names = [b.get_name() for b in buttons]
     check(names == ["OK"], f"the error box should have one button, OK; it has {names}")
     return [t for t in texts if message in t][0], buttons[0]

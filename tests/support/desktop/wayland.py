@@ -53,19 +53,37 @@ def menu_item(app, name):
 
 
 def toplevels(protocol_log):
-    """The program's xdg toplevels from its own requests: {id: {"title": ..., "parent": id}}."""
+    """The program's xdg toplevels from its own requests:
+    {id: {"title": ..., "parent": id, "size": (width, height), "minimized": bool}}, the size being
+    the window geometry it last gave its surface (the whole window when it draws its own frame)."""
     found = {}
+    surface_of = {}
+    sizes = {}
     with open(protocol_log, encoding="utf-8", errors="replace") as log:
         for line in log:
-            match = re.search(r"-> xdg_toplevel@(\d+)\.(set_title|set_parent)\((.*)\)", line)
+            made = re.search(r"-> xdg_surface@(\d+)\.get_toplevel\(new id xdg_toplevel@(\d+)\)", line)
+            if made:
+                surface_of[int(made.group(2))] = int(made.group(1))
+                continue
+            geometry = re.search(r"-> xdg_surface@(\d+)\.set_window_geometry\(-?\d+, -?\d+, (\d+), (\d+)\)",
+                                 line)
+            if geometry:
+                sizes[int(geometry.group(1))] = (int(geometry.group(2)), int(geometry.group(3)))
+                continue
+            match = re.search(r"-> xdg_toplevel@(\d+)\.(set_title|set_parent|set_minimized)\((.*)\)", line)
             if not match:
                 continue
-            top = found.setdefault(int(match.group(1)), {"title": None, "parent": None})
+            top = found.setdefault(int(match.group(1)),
+                                   {"title": None, "parent": None, "minimized": False})
             if match.group(2) == "set_title":
                 top["title"] = match.group(3).strip('"')
+            elif match.group(2) == "set_minimized":
+                top["minimized"] = True
             else:
                 parent = re.search(r"xdg_toplevel@(\d+)", match.group(3))
                 top["parent"] = int(parent.group(1)) if parent else None
+    for ident, top in found.items():
+        top["size"] = sizes.get(surface_of.get(ident))
     return found
 
 

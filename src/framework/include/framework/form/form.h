@@ -17,6 +17,7 @@ namespace velmora::framework {
 
 class DialogKeys;
 class FramePlacement;
+class ProgramFrame;
 
 // Asks the window system to activate the window. (QWidget::activateWindow asks nothing
 // when an owned window's owner is active, as the toolkit counts the two as one.)
@@ -108,6 +109,7 @@ class TForm : public QWidget {
   bool layoutDeferred_ = false;
   DialogKeys* dialogKeys_ = nullptr;
   FramePlacement* placement_ = nullptr;  // from the first showing on
+  ProgramFrame* frame_ = nullptr;        // where the window system leaves the frame to the program
   bool minimizedWithProgram_ = false;
 };
 
