@@ -122,6 +122,10 @@ class ProgramFrameTest : public QObject {
       const QMargins expected(side, side + caption, side, side);
       QCOMPARE(framed.frame->Margins(), expected);
       QCOMPARE(framed.window.contentsMargins(), expected);
+      // What a window's layout was drawn around, whatever the density now.
+      const int designSide = border == ProgramFrame::Border::Sizeable ? 4 : 1;
+      const int designCaption = QFontMetrics(WindowFont(true)).height() + 6;
+      QCOMPARE(framed.frame->DesignMargins(), QMargins(designSide, designSide + designCaption, designSide, designSide));
       framed.window.show();
       QVERIFY(QTest::qWaitForWindowExposed(&framed.window));
       // The window's own layout stands inside the frame.

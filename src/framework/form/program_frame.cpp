@@ -1,7 +1,6 @@
 #include "program_frame.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -11,7 +10,6 @@
 #include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QWidget>
 #include <QWindow>
 
@@ -145,16 +143,20 @@ class CaptionBar : public QWidget {
     connect(close_, &QAbstractButton::clicked, window, &QWidget::close);
   }
 
+  static QFont FontFor(double pixelsPerInch) {
+    return WindowFont(true, ScaledFontPixelSize(kDesignFontPixelSize, pixelsPerInch));
+  }
+  static int HeightFor(double pixelsPerInch) {
+    return QFontMetrics(FontFor(pixelsPerInch)).height() + 2 * Scaled(kCaptionPadding, pixelsPerInch);
+  }
+
   void ApplyScaling(double pixelsPerInch) {
-    setFont(WindowFont(true, ScaledFontPixelSize(kDesignFontPixelSize, pixelsPerInch)));
-    padding_ = Scaled(kCaptionPadding, pixelsPerInch);
+    setFont(FontFor(pixelsPerInch));
     gap_ = Scaled(kButtonGap, pixelsPerInch);
     const double stroke = std::max(1.0, kStrokeWidth * pixelsPerInch / kDesignPixelsPerInch);
     for (CaptionButton* button : {minimize_, close_})
       if (button != nullptr) button->SetStrokeWidth(stroke);
   }
-
-  int Height() const { return fontMetrics().height() + 2 * padding_; }
 
  protected:
   void resizeEvent(QResizeEvent* /*event*/) override {
@@ -205,7 +207,6 @@ class CaptionBar : public QWidget {
   QWidget* window_;
   CaptionButton* minimize_ = nullptr;
   CaptionButton* close_ = nullptr;
-  int padding_ = static_cast<int>(kCaptionPadding);
   int gap_ = static_cast<int>(kButtonGap);
   PointerFollow follow_;
 };
@@ -269,10 +270,14 @@ ProgramFrame::ProgramFrame(QWidget* window, bool minimizeButton, Border border)
 
 void ProgramFrame::ApplyScaling(double pixelsPerInch) {
   caption_->ApplyScaling(pixelsPerInch);
-  const int side = Scaled(border_ == Border::Sizeable ? kSizeableBorder : kFixedBorder, pixelsPerInch);
-  margins_ = QMargins(side, side + caption_->Height(), side, side);
+  margins_ = MarginsFor(pixelsPerInch);
   window_->setContentsMargins(margins_);
   Arrange();
+}
+
+QMargins ProgramFrame::MarginsFor(double pixelsPerInch) const {
+  const int side = Scaled(border_ == Border::Sizeable ? kSizeableBorder : kFixedBorder, pixelsPerInch);
+  return QMargins(side, side + CaptionBar::HeightFor(pixelsPerInch), side, side);
 }
 
 void ProgramFrame::Arrange() {
@@ -282,20 +287,24 @@ void ProgramFrame::Arrange() {
 }
 
 Qt::Edges ProgramFrame::EdgesAt(const QPoint& point) const {
-  const QRect inside = window_->rect().marginsRemoved(QMargins(margins_.left(), margins_.left(), margins_.left(), margins_.left()));
-  if (border_ != Border::Sizeable || inside.contains(point)) return {};
-  // Within a corner's length of a corner, both sides that meet there.
-  const int corner = margins_.top();
+  if (border_ != Border::Sizeable) return {};
+  const int side = margins_.left();
+  const QRect inside = window_->rect().marginsRemoved(QMargins(side, side, side, side));
   Qt::Edges edges;
-  if (point.x() < corner) edges |= Qt::LeftEdge;
-  if (point.x() >= window_->width() - corner) edges |= Qt::RightEdge;
-  if (point.y() < corner) edges |= Qt::TopEdge;
-  if (point.y() >= window_->height() - corner) edges |= Qt::BottomEdge;
-  // Along a side away from the corners, that side alone.
-  if (point.x() < inside.left()) edges = (edges & (Qt::TopEdge | Qt::BottomEdge)) | Qt::LeftEdge;
-  if (point.x() > inside.right()) edges = (edges & (Qt::TopEdge | Qt::BottomEdge)) | Qt::RightEdge;
-  if (point.y() < inside.top()) edges = (edges & (Qt::LeftEdge | Qt::RightEdge)) | Qt::TopEdge;
-  if (point.y() > inside.bottom()) edges = (edges & (Qt::LeftEdge | Qt::RightEdge)) | Qt::BottomEdge;
+  if (point.x() < inside.left()) edges |= Qt::LeftEdge;
+  if (point.x() > inside.right()) edges |= Qt::RightEdge;
+  if (point.y() < inside.top()) edges |= Qt::TopEdge;
+  if (point.y() > inside.bottom()) edges |= Qt::BottomEdge;
+  // Within a caption's height of a corner, along either side, both sides that meet there.
+  const int corner = margins_.top();
+  if (edges & (Qt::LeftEdge | Qt::RightEdge)) {
+    if (point.y() < corner) edges |= Qt::TopEdge;
+    if (point.y() >= window_->height() - corner) edges |= Qt::BottomEdge;
+  }
+  if (edges & (Qt::TopEdge | Qt::BottomEdge)) {
+    if (point.x() < corner) edges |= Qt::LeftEdge;
+    if (point.x() >= window_->width() - corner) edges |= Qt::RightEdge;
+  }
   return edges;
 }
 
