@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeySequence>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
@@ -79,16 +82,27 @@ void PointerFollow::Follow(const QPointF& globalPosition) const {
   window_->setGeometry(geometry);
 }
 
-// A caption button: minimize or close, drawn with the caption's colours and strokes at any
-// density, taking no focus, so the window's tab order stays its own.
+// A caption button: the system menu (the window's icon), minimize or close, drawn with the
+// caption's colours and strokes at any density, taking no focus, so the window's tab order
+// stays its own.
 class CaptionButton : public QAbstractButton {
  public:
-  enum class Kind { Minimize, Close };
+  enum class Kind { SystemMenu, Minimize, Close };
 
   CaptionButton(Kind kind, QWidget* parent) : QAbstractButton(parent), kind_(kind) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
-    setAccessibleName(kind == Kind::Minimize ? QStringLiteral("Minimize") : QStringLiteral("Close"));
+    switch (kind) {
+      case Kind::SystemMenu:
+        setAccessibleName(QStringLiteral("System menu"));
+        break;
+      case Kind::Minimize:
+        setAccessibleName(QStringLiteral("Minimize"));
+        break;
+      case Kind::Close:
+        setAccessibleName(QStringLiteral("Close"));
+        break;
+    }
   }
 
   void SetStrokeWidth(double width) {
@@ -112,7 +126,10 @@ class CaptionButton : public QAbstractButton {
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const double side = std::min(box.width(), box.height()) * 0.42;
     const QPointF centre = box.center();
-    if (kind_ == Kind::Minimize) {
+    if (kind_ == Kind::SystemMenu) {
+      const QIcon icon = window()->windowIcon();
+      if (!icon.isNull()) icon.paint(&painter, rect());
+    } else if (kind_ == Kind::Minimize) {
       const double y = centre.y() + side / 2;
       painter.drawLine(QPointF(centre.x() - side / 2, y), QPointF(centre.x() + side / 2, y));
     } else {
@@ -127,20 +144,43 @@ class CaptionButton : public QAbstractButton {
   double strokeWidth_ = kStrokeWidth;
 };
 
-// The caption: the window's icon, its title centred, its buttons on the right. Pressing it
-// moves the window.
+// The caption: the system menu under the window's icon on the left, the title centred, the
+// buttons on the right. Pressing it moves the window. Alt+Space opens the system menu and
+// Alt+F4 closes the window, as a window system's own frame does.
 class CaptionBar : public QWidget {
   Q_OBJECT
 
  public:
-  CaptionBar(QWidget* window, bool minimizeButton) : QWidget(window), window_(window) {
+  CaptionBar(QWidget* window, bool minimizeButton)
+      : QWidget(window), window_(window), menu_(new QMenu(this)) {
     setFocusPolicy(Qt::NoFocus);
+    menuButton_ = new CaptionButton(CaptionButton::Kind::SystemMenu, this);
+    connect(menuButton_, &QAbstractButton::pressed, this, &CaptionBar::OpenSystemMenu);
     if (minimizeButton) {
       minimize_ = new CaptionButton(CaptionButton::Kind::Minimize, this);
       connect(minimize_, &QAbstractButton::clicked, window, &QWidget::showMinimized);
+      menu_->addAction(QStringLiteral("Mi&nimize"), window, &QWidget::showMinimized);
     }
     close_ = new CaptionButton(CaptionButton::Kind::Close, this);
     connect(close_, &QAbstractButton::clicked, window, &QWidget::close);
+    QAction* close = menu_->addAction(QStringLiteral("&Close"), window, &QWidget::close);
+    close->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    close->setShortcutContext(Qt::WindowShortcut);
+    // The menu's own actions are only seen while it is open; the window holds the shortcut.
+    window->addAction(close);
+    auto* open = new QAction(this);
+    open->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Space));
+    open->setShortcutContext(Qt::WindowShortcut);
+    connect(open, &QAction::triggered, this, &CaptionBar::OpenSystemMenu);
+    window->addAction(open);
+  }
+
+  QMenu* SystemMenu() const { return menu_; }
+
+  // Below the system menu's button, as a window system's own frame opens it.
+  void OpenSystemMenu() {
+    menuButton_->setDown(false);
+    menu_->popup(menuButton_->mapToGlobal(QPoint(0, menuButton_->height())));
   }
 
   static QFont FontFor(double pixelsPerInch) {
@@ -152,6 +192,7 @@ class CaptionBar : public QWidget {
 
   void ApplyScaling(double pixelsPerInch) {
     setFont(FontFor(pixelsPerInch));
+    menu_->setFont(FontFor(pixelsPerInch));
     gap_ = Scaled(kButtonGap, pixelsPerInch);
     const double stroke = std::max(1.0, kStrokeWidth * pixelsPerInch / kDesignPixelsPerInch);
     for (CaptionButton* button : {minimize_, close_})
@@ -161,6 +202,7 @@ class CaptionBar : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* /*event*/) override {
     const int side = height() - 2 * gap_;
+    menuButton_->setGeometry(gap_, gap_, side, side);
     int right = width() - gap_;
     for (CaptionButton* button : {close_, minimize_}) {
       if (button == nullptr) continue;
@@ -173,13 +215,9 @@ class CaptionBar : public QWidget {
     QPainter painter(this);
     const CaptionColours colours = ColoursOf(window_);
     painter.fillRect(rect(), colours.background);
-    const int iconSide = height() - 2 * gap_;
-    const QRect iconPlace(gap_, gap_, iconSide, iconSide);
-    const QIcon icon = window_->windowIcon();
-    if (!icon.isNull()) icon.paint(&painter, iconPlace);
-    // Centred in the whole caption when it fits between the icon and the buttons, else as
-    // much of it as fits there.
-    const int left = iconPlace.right() + 1 + gap_;
+    // Centred in the whole caption when it fits between the buttons, else as much of it as
+    // fits there.
+    const int left = menuButton_->geometry().right() + 1 + gap_;
     const int right = (minimize_ != nullptr ? minimize_ : close_)->geometry().left() - gap_;
     const QString title = window_->windowTitle();
     const QFontMetrics metrics = fontMetrics();
@@ -205,6 +243,8 @@ class CaptionBar : public QWidget {
 
  private:
   QWidget* window_;
+  QMenu* menu_;
+  CaptionButton* menuButton_ = nullptr;
   CaptionButton* minimize_ = nullptr;
   CaptionButton* close_ = nullptr;
   int gap_ = static_cast<int>(kButtonGap);
