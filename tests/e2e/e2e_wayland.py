@@ -66,7 +66,7 @@ def run_checks(process, protocol_log):
     step(f"main window is xdg_toplevel@{main_top[0]}")
     main_window = d.wait_for("the main window on the accessibility bus", lambda: d.accessible_named(
         app, MAIN_TITLE, (d.Atspi.Role.FRAME, d.Atspi.Role.WINDOW)))
-    check_frame(main_window, "the main window", ["Minimize", "Close"])
+    check_frame(main_window, "the main window", ["System menu", "Minimize", "Close"])
     check_size(protocol_log, MAIN_TITLE, MAIN_SIZE)
 
     step("sets A = 1, B = -3, C = 2, presses Solve")
@@ -86,7 +86,7 @@ def run_checks(process, protocol_log):
     help_window = d.wait_for("the how-to-use window on the accessibility bus", lambda: d.accessible_named(
         app, HELP_TITLE, (d.Atspi.Role.FRAME, d.Atspi.Role.WINDOW, d.Atspi.Role.DIALOG)))
     step("how-to-use window shown, owned by the main window, so kept above it")
-    check_frame(help_window, "the how-to-use window", ["Close"])
+    check_frame(help_window, "the how-to-use window", ["System menu", "Close"])
     check_size(protocol_log, HELP_TITLE, HELP_SIZE)
     step("presses the how-to-use window's Close, then Help > How To Use again")
     w.press(frame_button(help_window, "Close"))
@@ -99,7 +99,7 @@ def run_checks(process, protocol_log):
     w.press(w.button(app, "Solve"))
     said, ok = d.check_error_box(app, "'abc' is not a valid floating point value.")
     check_frame(d.accessible_named(app, MAIN_TITLE, (d.Atspi.Role.ALERT, d.Atspi.Role.DIALOG)),
-                "the error box", ["Close"])
+                "the error box", ["System menu", "Close"])
     step(f"error box says {said!r}")
     box_top = [(ident, top) for ident, top in w.toplevels(protocol_log).items()
                if top["title"] == MAIN_TITLE and ident != main_top[0]]

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -80,8 +81,8 @@ class ProgramFrameTest : public QObject {
   void hasTheWindowsOwnButtonsOnly_data() {
     QTest::addColumn<bool>("minimizeButton");
     QTest::addColumn<QStringList>("buttons");
-    QTest::newRow("main window") << true << QStringList{"Minimize", "Close"};
-    QTest::newRow("how-to-use window and error box") << false << QStringList{"Close"};
+    QTest::newRow("main window") << true << QStringList{"System menu", "Minimize", "Close"};
+    QTest::newRow("how-to-use window and error box") << false << QStringList{"System menu", "Close"};
   }
   void hasTheWindowsOwnButtonsOnly() {
     QFETCH(bool, minimizeButton);
@@ -122,6 +123,10 @@ class ProgramFrameTest : public QObject {
       const QMargins expected(side, side + caption, side, side);
       QCOMPARE(framed.frame->Margins(), expected);
       QCOMPARE(framed.window.contentsMargins(), expected);
+      // What a window's layout was drawn around, whatever the density now.
+      const int designSide = border == ProgramFrame::Border::Sizeable ? 4 : 1;
+      const int designCaption = QFontMetrics(WindowFont(true)).height() + 6;
+      QCOMPARE(framed.frame->DesignMargins(), QMargins(designSide, designSide + designCaption, designSide, designSide));
       framed.window.show();
       QVERIFY(QTest::qWaitForWindowExposed(&framed.window));
       // The window's own layout stands inside the frame.
@@ -163,6 +168,57 @@ class ProgramFrameTest : public QObject {
     framed.window.showNormal();
     QTest::mouseClick(close, Qt::LeftButton);
     QTRY_VERIFY(!framed.window.isVisible());
+  }
+
+  // The system menu holds the window's own commands, opened from its button or by Alt+Space;
+  // Alt+F4 closes the window.
+  void systemMenuHasTheWindowsOwnCommands_data() {
+    QTest::addColumn<bool>("minimizeButton");
+    QTest::addColumn<QString>("openedBy");
+    QTest::addColumn<QStringList>("commands");
+    QTest::addColumn<QString>("chosen");
+    const QStringList main{"Mi&nimize", "&Close"};
+    QTest::newRow("main window, button, minimize") << true << "button" << main << "Mi&nimize";
+    QTest::newRow("main window, Alt+Space, close") << true << "Alt+Space" << main << "&Close";
+    QTest::newRow("how-to-use window, button, close") << false << "button" << QStringList{"&Close"} << "&Close";
+    QTest::newRow("how-to-use window, Alt+F4") << false << "Alt+F4" << QStringList{"&Close"} << "";
+  }
+  void systemMenuHasTheWindowsOwnCommands() {
+    QFETCH(bool, minimizeButton);
+    QFETCH(QString, openedBy);
+    QFETCH(QStringList, commands);
+    QFETCH(QString, chosen);
+    FramedWindow framed(minimizeButton, ProgramFrame::Border::Sizeable);
+    framed.window.show();
+    framed.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&framed.window));
+    if (openedBy == "Alt+F4") {
+      QTest::keyClick(&framed.window, Qt::Key_F4, Qt::AltModifier);
+      QTRY_VERIFY(!framed.window.isVisible());
+      return;
+    }
+    if (openedBy == "button") {
+      QTest::mouseClick(CaptionButtonNamed(framed.window, QStringLiteral("System menu")), Qt::LeftButton);
+    } else {
+      QTest::keyClick(&framed.window, Qt::Key_Space, Qt::AltModifier);
+    }
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
+    QStringList shown;
+    QAction* choice = nullptr;
+    for (QAction* action : menu->actions()) {
+      shown.append(action->text());
+      if (action->text() == chosen) choice = action;
+    }
+    QCOMPARE(shown, commands);
+    QVERIFY(choice != nullptr);
+    menu->close();
+    choice->trigger();
+    if (chosen == "&Close") {
+      QTRY_VERIFY(!framed.window.isVisible());
+    } else {
+      QTRY_VERIFY(framed.window.isMinimized());
+    }
   }
 
   // Where the platform does not move or size a window itself, the window follows the pointer.
@@ -226,7 +282,7 @@ class ProgramFrameTest : public QObject {
     box.exec();
     QVERIFY(whileShown.testFlag(Qt::FramelessWindowHint));
     QCOMPARE(whileShown & kFrameHints, Qt::WindowFlags());
-    QCOMPARE(buttons, QStringList{"Close"});
+    QCOMPARE(buttons, (QStringList{"System menu", "Close"}));
   }
 };
 

@@ -281,10 +281,11 @@ void TForm::Show() {
     if (scalingPending_) ApplyScreenScaling();
     if (placement_ == nullptr) {
       create();
-      // A frame the program draws is part of the window: its client area is what is inside it.
+      // A frame the program draws is part of the window, and scaled with it: the layout's
+      // client area is its outer size less that frame as it was drawn.
       placement_ = new FramePlacement(this, [this](const QMargins& margins) {
-        const QMargins own = frame_ != nullptr ? frame_->Margins() : QMargins();
-        return ClientSize(margins + own).grownBy(own);
+        if (frame_ == nullptr) return ClientSize(margins);
+        return ClientSize(margins + frame_->DesignMargins()).grownBy(frame_->Margins());
       });
       placement_->PlaceCentred();
     }

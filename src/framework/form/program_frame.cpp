@@ -1,17 +1,18 @@
 #include "program_frame.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeySequence>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QWidget>
 #include <QWindow>
 
@@ -81,16 +82,27 @@ void PointerFollow::Follow(const QPointF& globalPosition) const {
   window_->setGeometry(geometry);
 }
 
-// A caption button: minimize or close, drawn with the caption's colours and strokes at any
-// density, taking no focus, so the window's tab order stays its own.
+// A caption button: the system menu (the window's icon), minimize or close, drawn with the
+// caption's colours and strokes at any density, taking no focus, so the window's tab order
+// stays its own.
 class CaptionButton : public QAbstractButton {
  public:
-  enum class Kind { Minimize, Close };
+  enum class Kind { SystemMenu, Minimize, Close };
 
   CaptionButton(Kind kind, QWidget* parent) : QAbstractButton(parent), kind_(kind) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
-    setAccessibleName(kind == Kind::Minimize ? QStringLiteral("Minimize") : QStringLiteral("Close"));
+    switch (kind) {
+      case Kind::SystemMenu:
+        setAccessibleName(QStringLiteral("System menu"));
+        break;
+      case Kind::Minimize:
+        setAccessibleName(QStringLiteral("Minimize"));
+        break;
+      case Kind::Close:
+        setAccessibleName(QStringLiteral("Close"));
+        break;
+    }
   }
 
   void SetStrokeWidth(double width) {
@@ -114,7 +126,10 @@ class CaptionButton : public QAbstractButton {
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const double side = std::min(box.width(), box.height()) * 0.42;
     const QPointF centre = box.center();
-    if (kind_ == Kind::Minimize) {
+    if (kind_ == Kind::SystemMenu) {
+      const QIcon icon = window()->windowIcon();
+      if (!icon.isNull()) icon.paint(&painter, rect());
+    } else if (kind_ == Kind::Minimize) {
       const double y = centre.y() + side / 2;
       painter.drawLine(QPointF(centre.x() - side / 2, y), QPointF(centre.x() + side / 2, y));
     } else {
@@ -129,36 +144,65 @@ class CaptionButton : public QAbstractButton {
   double strokeWidth_ = kStrokeWidth;
 };
 
-// The caption: the window's icon, its title centred, its buttons on the right. Pressing it
-// moves the window.
+// The caption: the system menu under the window's icon on the left, the title centred, the
+// buttons on the right. Pressing it moves the window. Alt+Space opens the system menu and
+// Alt+F4 closes the window, as a window system's own frame does.
 class CaptionBar : public QWidget {
   Q_OBJECT
 
  public:
-  CaptionBar(QWidget* window, bool minimizeButton) : QWidget(window), window_(window) {
+  CaptionBar(QWidget* window, bool minimizeButton)
+      : QWidget(window), window_(window), menu_(new QMenu(this)) {
     setFocusPolicy(Qt::NoFocus);
+    menuButton_ = new CaptionButton(CaptionButton::Kind::SystemMenu, this);
+    connect(menuButton_, &QAbstractButton::pressed, this, &CaptionBar::OpenSystemMenu);
     if (minimizeButton) {
       minimize_ = new CaptionButton(CaptionButton::Kind::Minimize, this);
       connect(minimize_, &QAbstractButton::clicked, window, &QWidget::showMinimized);
+      menu_->addAction(QStringLiteral("Mi&nimize"), window, &QWidget::showMinimized);
     }
     close_ = new CaptionButton(CaptionButton::Kind::Close, this);
     connect(close_, &QAbstractButton::clicked, window, &QWidget::close);
+    QAction* close = menu_->addAction(QStringLiteral("&Close"), window, &QWidget::close);
+    close->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    close->setShortcutContext(Qt::WindowShortcut);
+    // The menu's own actions are only seen while it is open; the window holds the shortcut.
+    window->addAction(close);
+    auto* open = new QAction(this);
+    open->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Space));
+    open->setShortcutContext(Qt::WindowShortcut);
+    connect(open, &QAction::triggered, this, &CaptionBar::OpenSystemMenu);
+    window->addAction(open);
+  }
+
+  QMenu* SystemMenu() const { return menu_; }
+
+  // Below the system menu's button, as a window system's own frame opens it.
+  void OpenSystemMenu() {
+    menuButton_->setDown(false);
+    menu_->popup(menuButton_->mapToGlobal(QPoint(0, menuButton_->height())));
+  }
+
+  static QFont FontFor(double pixelsPerInch) {
+    return WindowFont(true, ScaledFontPixelSize(kDesignFontPixelSize, pixelsPerInch));
+  }
+  static int HeightFor(double pixelsPerInch) {
+    return QFontMetrics(FontFor(pixelsPerInch)).height() + 2 * Scaled(kCaptionPadding, pixelsPerInch);
   }
 
   void ApplyScaling(double pixelsPerInch) {
-    setFont(WindowFont(true, ScaledFontPixelSize(kDesignFontPixelSize, pixelsPerInch)));
-    padding_ = Scaled(kCaptionPadding, pixelsPerInch);
+    setFont(FontFor(pixelsPerInch));
+    menu_->setFont(FontFor(pixelsPerInch));
     gap_ = Scaled(kButtonGap, pixelsPerInch);
     const double stroke = std::max(1.0, kStrokeWidth * pixelsPerInch / kDesignPixelsPerInch);
     for (CaptionButton* button : {minimize_, close_})
       if (button != nullptr) button->SetStrokeWidth(stroke);
   }
 
-  int Height() const { return fontMetrics().height() + 2 * padding_; }
-
  protected:
   void resizeEvent(QResizeEvent* /*event*/) override {
     const int side = height() - 2 * gap_;
+    menuButton_->setGeometry(gap_, gap_, side, side);
     int right = width() - gap_;
     for (CaptionButton* button : {close_, minimize_}) {
       if (button == nullptr) continue;
@@ -171,13 +215,9 @@ class CaptionBar : public QWidget {
     QPainter painter(this);
     const CaptionColours colours = ColoursOf(window_);
     painter.fillRect(rect(), colours.background);
-    const int iconSide = height() - 2 * gap_;
-    const QRect iconPlace(gap_, gap_, iconSide, iconSide);
-    const QIcon icon = window_->windowIcon();
-    if (!icon.isNull()) icon.paint(&painter, iconPlace);
-    // Centred in the whole caption when it fits between the icon and the buttons, else as
-    // much of it as fits there.
-    const int left = iconPlace.right() + 1 + gap_;
+    // Centred in the whole caption when it fits between the buttons, else as much of it as
+    // fits there.
+    const int left = menuButton_->geometry().right() + 1 + gap_;
     const int right = (minimize_ != nullptr ? minimize_ : close_)->geometry().left() - gap_;
     const QString title = window_->windowTitle();
     const QFontMetrics metrics = fontMetrics();
@@ -203,9 +243,10 @@ class CaptionBar : public QWidget {
 
  private:
   QWidget* window_;
+  QMenu* menu_;
+  CaptionButton* menuButton_ = nullptr;
   CaptionButton* minimize_ = nullptr;
   CaptionButton* close_ = nullptr;
-  int padding_ = static_cast<int>(kCaptionPadding);
   int gap_ = static_cast<int>(kButtonGap);
   PointerFollow follow_;
 };
@@ -269,10 +310,14 @@ ProgramFrame::ProgramFrame(QWidget* window, bool minimizeButton, Border border)
 
 void ProgramFrame::ApplyScaling(double pixelsPerInch) {
   caption_->ApplyScaling(pixelsPerInch);
-  const int side = Scaled(border_ == Border::Sizeable ? kSizeableBorder : kFixedBorder, pixelsPerInch);
-  margins_ = QMargins(side, side + caption_->Height(), side, side);
+  margins_ = MarginsFor(pixelsPerInch);
   window_->setContentsMargins(margins_);
   Arrange();
+}
+
+QMargins ProgramFrame::MarginsFor(double pixelsPerInch) const {
+  const int side = Scaled(border_ == Border::Sizeable ? kSizeableBorder : kFixedBorder, pixelsPerInch);
+  return QMargins(side, side + CaptionBar::HeightFor(pixelsPerInch), side, side);
 }
 
 void ProgramFrame::Arrange() {
@@ -282,20 +327,24 @@ void ProgramFrame::Arrange() {
 }
 
 Qt::Edges ProgramFrame::EdgesAt(const QPoint& point) const {
-  const QRect inside = window_->rect().marginsRemoved(QMargins(margins_.left(), margins_.left(), margins_.left(), margins_.left()));
-  if (border_ != Border::Sizeable || inside.contains(point)) return {};
-  // Within a corner's length of a corner, both sides that meet there.
-  const int corner = margins_.top();
+  if (border_ != Border::Sizeable) return {};
+  const int side = margins_.left();
+  const QRect inside = window_->rect().marginsRemoved(QMargins(side, side, side, side));
   Qt::Edges edges;
-  if (point.x() < corner) edges |= Qt::LeftEdge;
-  if (point.x() >= window_->width() - corner) edges |= Qt::RightEdge;
-  if (point.y() < corner) edges |= Qt::TopEdge;
-  if (point.y() >= window_->height() - corner) edges |= Qt::BottomEdge;
-  // Along a side away from the corners, that side alone.
-  if (point.x() < inside.left()) edges = (edges & (Qt::TopEdge | Qt::BottomEdge)) | Qt::LeftEdge;
-  if (point.x() > inside.right()) edges = (edges & (Qt::TopEdge | Qt::BottomEdge)) | Qt::RightEdge;
-  if (point.y() < inside.top()) edges = (edges & (Qt::LeftEdge | Qt::RightEdge)) | Qt::TopEdge;
-  if (point.y() > inside.bottom()) edges = (edges & (Qt::LeftEdge | Qt::RightEdge)) | Qt::BottomEdge;
+  if (point.x() < inside.left()) edges |= Qt::LeftEdge;
+  if (point.x() > inside.right()) edges |= Qt::RightEdge;
+  if (point.y() < inside.top()) edges |= Qt::TopEdge;
+  if (point.y() > inside.bottom()) edges |= Qt::BottomEdge;
+  // Within a caption's height of a corner, along either side, both sides that meet there.
+  const int corner = margins_.top();
+  if (edges & (Qt::LeftEdge | Qt::RightEdge)) {
+    if (point.y() < corner) edges |= Qt::TopEdge;
+    if (point.y() >= window_->height() - corner) edges |= Qt::BottomEdge;
+  }
+  if (edges & (Qt::TopEdge | Qt::BottomEdge)) {
+    if (point.x() < corner) edges |= Qt::LeftEdge;
+    if (point.x() >= window_->width() - corner) edges |= Qt::RightEdge;
+  }
   return edges;
 }
 

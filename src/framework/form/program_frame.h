@@ -12,6 +12,8 @@
 #include <QPoint>
 #include <QRect>
 
+#include "framework/form/scaling.h"
+
 class QWidget;
 
 namespace velmora::framework {
@@ -58,13 +60,16 @@ class ProgramFrame : public QObject {
   // window's own layout is.
   void ApplyScaling(double pixelsPerInch);
 
-  // The room the frame takes around the window's contents.
+  // The room the frame takes around the window's contents, as it is scaled now and as it would
+  // be at the density the layouts were drawn for.
   QMargins Margins() const { return margins_; }
+  QMargins DesignMargins() const { return MarginsFor(kDesignPixelsPerInch); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QMargins MarginsFor(double pixelsPerInch) const;
   void Arrange();
   // The sides a press at the point sizes the window by; none inside the border.
   Qt::Edges EdgesAt(const QPoint& point) const;
