@@ -13,8 +13,8 @@ SolverState SolveVariables;
 
 TForm1::TForm1() {
   setupUi(this);
-  FinishLayout({.boldFont = true, .minimizeButton = true, .staysOnTop = false,
-                .visibleAtCreation = true});
+  FinishLayout({.BoldFont = true, .MinimizeButton = true, .StaysOnTop = false,
+                .VisibleAtCreation = true});
   framework::Bind(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   framework::Bind(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
   framework::Bind(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);

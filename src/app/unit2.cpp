@@ -6,8 +6,8 @@ namespace velmora::app {
 TForm2* Form2 = nullptr;
 
 namespace {
-constexpr framework::FormStyle kStyle{.boldFont = false, .minimizeButton = false, .staysOnTop = true,
-                                      .visibleAtCreation = false};
+constexpr framework::FormStyle kStyle{.BoldFont = false, .MinimizeButton = false, .StaysOnTop = true,
+                                      .VisibleAtCreation = false};
 }
 
 TForm2::TForm2() { DeferLayout(kStyle); }

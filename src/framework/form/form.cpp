@@ -100,9 +100,9 @@ QList<QWidget*> TForm::TabOrder() const {
 void TForm::SetFlagsFor(QWidget* owner) {
   Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-  if (style_.minimizeButton) flags |= Qt::WindowMinimizeButtonHint;
+  if (style_.MinimizeButton) flags |= Qt::WindowMinimizeButtonHint;
   if (ProgramFrame::Needed()) flags = ProgramFrame::FramelessFlags(flags);
-  flags |= (style_.staysOnTop && owner != nullptr) ? Qt::Tool : Qt::Window;
+  flags |= (style_.StaysOnTop && owner != nullptr) ? Qt::Tool : Qt::Window;
   if (owner != nullptr) {
     setParent(owner, flags);
   } else {
@@ -131,7 +131,7 @@ void TForm::FinishLayout(const FormStyle& style) {
   style_ = style;
   designOuterSize_ = size();
   ArrangeClientArea();
-  if (ProgramFrame::Needed()) frame_ = new ProgramFrame(this, style_.minimizeButton, ProgramFrame::Border::Sizeable);
+  if (ProgramFrame::Needed()) frame_ = new ProgramFrame(this, style_.MinimizeButton, ProgramFrame::Border::Sizeable);
   SetFlagsFor(parentWidget());  // its owner, when the layout was deferred
   ApplyColours();
   RecordDesignGeometry();
@@ -142,7 +142,7 @@ void TForm::FinishLayout(const FormStyle& style) {
   for (QWidget* widget : findChildren<QWidget*>()) widget->installEventFilter(dialogKeys_);
   // A form hidden at creation is laid out for its screen when it is first shown: its face
   // is not loaded before anything is drawn in it.
-  if (style_.visibleAtCreation) {
+  if (style_.VisibleAtCreation) {
     ApplyScreenScaling();
   } else {
     scalingPending_ = true;
@@ -196,7 +196,7 @@ void TForm::RecordDesignGeometry() {
 void TForm::ApplyScaling(double pixelsPerInch) {
   scalingPending_ = false;
   const QFont windowFont =
-      WindowFont(style_.boldFont, ScaledFontPixelSize(kDesignFontPixelSize, pixelsPerInch));
+      WindowFont(style_.BoldFont, ScaledFontPixelSize(kDesignFontPixelSize, pixelsPerInch));
   setFont(windowFont);
   if (frame_ != nullptr) frame_->ApplyScaling(pixelsPerInch);
   for (QMenu* menu : findChildren<QMenu*>()) menu->setFont(windowFont);
@@ -207,7 +207,7 @@ void TForm::ApplyScaling(double pixelsPerInch) {
   layoutOverflow_ = QSize(0, 0);
   // A label's place in the layout is as wide as its text in the window font as the layout
   // was drawn.
-  const QFontMetrics designMetrics(WindowFont(style_.boldFont));
+  const QFontMetrics designMetrics(WindowFont(style_.BoldFont));
   for (auto it = designGeometry_.cbegin(); it != designGeometry_.cend(); ++it) {
     QRect design = it.value();
     auto* label = qobject_cast<QLabel*>(it.key());
@@ -231,7 +231,7 @@ void TForm::ApplyScaling(double pixelsPerInch) {
 }
 
 void TForm::Adopted(TForm* mainForm) {
-  if (style_.staysOnTop && mainForm != nullptr) SetFlagsFor(mainForm);
+  if (style_.StaysOnTop && mainForm != nullptr) SetFlagsFor(mainForm);
 }
 
 void TForm::WindowLost() {

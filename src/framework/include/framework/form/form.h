@@ -31,11 +31,11 @@ inline constexpr char kTabOrderProperty[] = "tabOrder";
 QList<QWidget*> ControlsOf(const QWidget* parent);
 
 struct FormStyle {
-  bool boldFont = true;
-  bool minimizeButton = true;
+  bool BoldFont = true;
+  bool MinimizeButton = true;
   // Kept above the main form while the program is active: an owned tool window.
-  bool staysOnTop = false;
-  bool visibleAtCreation = false;
+  bool StaysOnTop = false;
+  bool VisibleAtCreation = false;
 };
 
 class TForm : public QWidget {
@@ -49,7 +49,7 @@ class TForm : public QWidget {
   // where it was left), in its normal state, then brings it to the front and activates it.
   void Show();
 
-  bool VisibleAtCreation() const { return style_.visibleAtCreation; }
+  bool VisibleAtCreation() const { return style_.VisibleAtCreation; }
 
   // The client area, which holds the controls, and the menu bar above it, if the layout has
   // one. (A plain window with a layout of its own: a main window's docks and tool bars would
