@@ -96,14 +96,14 @@ void CutAskedDensity(const Start& start, const QSize& screen) {
 void CheckXScreen(const Start& start) {
   const std::optional<XScreenFacts> screen = ReadXScreen(start.request.Display.toLocal8Bit());
   if (!screen) return;
-  if (!screen->trueColour || screen->depth < kLeastScreenDepth) {
+  if (!screen->TrueColour || screen->Depth < kLeastScreenDepth) {
     EndWithLine(start.program + QStringLiteral(": cannot start: the X display \"%1\" shows %2-bit %3 colour; "
                                                "the windows need true colour of %4 bits or more")
-                                    .arg(start.request.Display, QString::number(screen->depth),
-                                         screen->trueColour ? QStringLiteral("true") : QStringLiteral("indexed"),
+                                    .arg(start.request.Display, QString::number(screen->Depth),
+                                         screen->TrueColour ? QStringLiteral("true") : QStringLiteral("indexed"),
                                          QString::number(kLeastScreenDepth)));
   }
-  CutAskedDensity(start, QSize(screen->width, screen->height));
+  CutAskedDensity(start, QSize(screen->Width, screen->Height));
 }
 
 // A density is judged by the size of the compositor's first output, the toolkit's first screen.

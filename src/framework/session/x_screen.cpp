@@ -16,15 +16,15 @@ std::optional<XScreenFacts> ReadXScreen(const QByteArray& displayName) {
   if (screens.rem == 0) return std::nullopt;
   const xcb_screen_t& screen = *screens.data;
   XScreenFacts facts;
-  facts.depth = screen.root_depth;
-  facts.width = screen.width_in_pixels;
-  facts.height = screen.height_in_pixels;
+  facts.Depth = screen.root_depth;
+  facts.Width = screen.width_in_pixels;
+  facts.Height = screen.height_in_pixels;
   for (xcb_depth_iterator_t depths = xcb_screen_allowed_depths_iterator(&screen); depths.rem > 0;
        xcb_depth_next(&depths)) {
     for (xcb_visualtype_iterator_t visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem > 0;
          xcb_visualtype_next(&visuals)) {
       if (visuals.data->visual_id != screen.root_visual) continue;
-      facts.trueColour = visuals.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR ||
+      facts.TrueColour = visuals.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR ||
                          visuals.data->_class == XCB_VISUAL_CLASS_DIRECT_COLOR;
     }
   }

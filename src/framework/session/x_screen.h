@@ -10,10 +10,10 @@
 namespace velmora::framework {
 
 struct XScreenFacts {
-  int depth = 0;            // bits per pixel of the default screen's root window
-  bool trueColour = false;  // its root visual is TrueColor or DirectColor
-  int width = 0;            // in pixels
-  int height = 0;
+  int Depth = 0;            // bits per pixel of the default screen's root window
+  bool TrueColour = false;  // its root visual is TrueColor or DirectColor
+  int Width = 0;            // in pixels
+  int Height = 0;
 };
 
 // The default screen of the display (DISPLAY when the name is empty); nothing when the
