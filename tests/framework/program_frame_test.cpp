@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -177,11 +178,11 @@ class ProgramFrameTest : public QObject {
     QTest::addColumn<QString>("openedBy");
     QTest::addColumn<QStringList>("commands");
     QTest::addColumn<QString>("chosen");
-    const QStringList main{"Mi&nimize", "&Close"};
+    const QStringList main{"Mi&nimize", "&Close\tAlt+F4"};
     QTest::newRow("main window, button, minimize") << true << "button" << main << "Mi&nimize";
-    QTest::newRow("main window, Alt+Space, close") << true << "Alt+Space" << main << "&Close";
-    QTest::newRow("how-to-use window, button, close") << false << "button" << QStringList{"&Close"} << "&Close";
-    QTest::newRow("how-to-use window, Alt+F4") << false << "Alt+F4" << QStringList{"&Close"} << "";
+    QTest::newRow("main window, Alt+Space, close") << true << "Alt+Space" << main << "&Close\tAlt+F4";
+    QTest::newRow("how-to-use window, button, close") << false << "button" << QStringList{"&Close\tAlt+F4"} << "&Close\tAlt+F4";
+    QTest::newRow("how-to-use window, Alt+F4") << false << "Alt+F4" << QStringList{"&Close\tAlt+F4"} << "";
   }
   void systemMenuHasTheWindowsOwnCommands() {
     QFETCH(bool, minimizeButton);
@@ -214,11 +215,39 @@ class ProgramFrameTest : public QObject {
     QVERIFY(choice != nullptr);
     menu->close();
     choice->trigger();
-    if (chosen == "&Close") {
+    if (chosen.startsWith("&Close")) {
       QTRY_VERIFY(!framed.window.isVisible());
     } else {
       QTRY_VERIFY(framed.window.isMinimized());
     }
+  }
+
+  // The keys act on the window they are typed in: an owned tool window's Alt+F4 closes it and
+  // not its owner, though the toolkit counts its keys as its owner's too, and Alt+Space over a
+  // focused button opens the menu without pressing the button.
+  void keysActOnTheWindowTheyAreTypedIn() {
+    FramedWindow owner(true, ProgramFrame::Border::Sizeable);
+    owner.window.show();
+    QWidget tool(&owner.window, Qt::Tool);
+    tool.resize(200, 100);
+    auto* layout = new QVBoxLayout(&tool);
+    auto* button = new QPushButton(QStringLiteral("Go"), &tool);
+    layout->addWidget(button);
+    int presses = 0;
+    connect(button, &QPushButton::clicked, [&presses] { ++presses; });
+    new ProgramFrame(&tool, false, ProgramFrame::Border::Sizeable);
+    tool.move(400, 0);
+    tool.show();
+    tool.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&tool));
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Space, Qt::AltModifier);
+    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
+    QApplication::activePopupWidget()->close();
+    QCOMPARE(presses, 0);
+    QTest::keyClick(button, Qt::Key_F4, Qt::AltModifier);
+    QTRY_VERIFY(!tool.isVisible());
+    QVERIFY(owner.window.isVisible());
   }
 
   // Where the platform does not move or size a window itself, the window follows the pointer.

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include <QAbstractButton>
-#include <QAction>
+#include <QCoreApplication>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QKeySequence>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -145,8 +145,7 @@ class CaptionButton : public QAbstractButton {
 };
 
 // The caption: the system menu under the window's icon on the left, the title centred, the
-// buttons on the right. Pressing it moves the window. Alt+Space opens the system menu and
-// Alt+F4 closes the window, as a window system's own frame does.
+// buttons on the right. Pressing it moves the window.
 class CaptionBar : public QWidget {
   Q_OBJECT
 
@@ -163,16 +162,8 @@ class CaptionBar : public QWidget {
     }
     close_ = new CaptionButton(CaptionButton::Kind::Close, this);
     connect(close_, &QAbstractButton::clicked, window, &QWidget::close);
-    QAction* close = menu_->addAction(QStringLiteral("&Close"), window, &QWidget::close);
-    close->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
-    close->setShortcutContext(Qt::WindowShortcut);
-    // The menu's own actions are only seen while it is open; the window holds the shortcut.
-    window->addAction(close);
-    auto* open = new QAction(this);
-    open->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Space));
-    open->setShortcutContext(Qt::WindowShortcut);
-    connect(open, &QAction::triggered, this, &CaptionBar::OpenSystemMenu);
-    window->addAction(open);
+    // The key is the frame's own (FrameKeys), shown as a menu shows a shortcut.
+    menu_->addAction(QStringLiteral("&Close\tAlt+F4"), window, &QWidget::close);
   }
 
   QMenu* SystemMenu() const { return menu_; }
@@ -282,6 +273,48 @@ Qt::CursorShape CursorFor(Qt::Edges edges) {
 
 }  // namespace
 
+// Alt+Space opens the system menu of the window the key is typed in and Alt+F4 closes it, as a
+// window system's own frame does. Seen before any control of the window, and not as window
+// shortcuts: a focused button would take Alt+Space as its own Space, and the toolkit counts an
+// owned tool window's keys as its owner's too, so the same shortcut in both would be ambiguous
+// there and do nothing.
+class FrameKeys : public QObject {
+ public:
+  static void Install() {
+    static FrameKeys* keys = [] {
+      auto* made = new FrameKeys(QCoreApplication::instance());
+      QCoreApplication::instance()->installEventFilter(made);
+      return made;
+    }();
+    (void)keys;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return false;
+    if (key->key() != Qt::Key_Space && key->key() != Qt::Key_F4) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr) return false;
+    ProgramFrame* frame = widget->window()->findChild<ProgramFrame*>(QString(), Qt::FindDirectChildrenOnly);
+    if (frame == nullptr) return false;
+    // Taken as a key, not as anybody's shortcut; then done on its press.
+    event->accept();
+    if (event->type() == QEvent::KeyPress && !key->isAutoRepeat()) {
+      if (key->key() == Qt::Key_Space) {
+        frame->OpenSystemMenu();
+      } else {
+        widget->window()->close();
+      }
+    }
+    return true;
+  }
+
+ private:
+  using QObject::QObject;
+};
+
 bool ProgramFrame::Needed() {
   return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
@@ -305,8 +338,11 @@ ProgramFrame::ProgramFrame(QWidget* window, bool minimizeButton, Border border)
   // takes its presses.
   if (border == Border::Sizeable) window->setMouseTracking(true);
   window->installEventFilter(this);
+  FrameKeys::Install();
   ApplyScaling(kDesignPixelsPerInch);
 }
+
+void ProgramFrame::OpenSystemMenu() { caption_->OpenSystemMenu(); }
 
 void ProgramFrame::ApplyScaling(double pixelsPerInch) {
   caption_->ApplyScaling(pixelsPerInch);

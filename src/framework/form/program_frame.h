@@ -60,6 +60,9 @@ class ProgramFrame : public QObject {
   // window's own layout is.
   void ApplyScaling(double pixelsPerInch);
 
+  // Opens the window's system menu below its button, as Alt+Space does.
+  void OpenSystemMenu();
+
   // The room the frame takes around the window's contents, as it is scaled now and as it would
   // be at the density the layouts were drawn for.
   QMargins Margins() const { return margins_; }
