@@ -38,13 +38,19 @@ def pointer(*args):
     d.run("xdotool", *[str(a) for a in args])
 
 
-def drag(start, moved):
-    """Presses the left button at start, moves by moved in small steps, and lets go."""
+def drag(start, moved, handed_over):
+    """Presses the left button at start, waits until the program has handed the drag to the
+    compositor (handed_over() is true; a slow program's request after the button is let go
+    would come too late), moves by moved in small steps, and lets go."""
     x, y = start
     pointer("mousemove", x, y)
     time.sleep(0.2)
     pointer("mousedown", 1)
-    time.sleep(0.2)
+    try:
+        d.wait_for("the program to hand the drag to the compositor", handed_over, timeout=10)
+    finally:
+        if not handed_over():
+            pointer("mouseup", 1)
     for i in range(1, 11):
         pointer("mousemove", x + moved[0] * i // 10, y + moved[1] * i // 10)
         time.sleep(0.03)
@@ -162,17 +168,21 @@ def run_checks(process, protocol_log, screen):
     # To the top left, wherever weston put it, so there is room to make it wider.
     target = (100, 120)
     step(f"drags the caption so that the window stands at {target[0]}, {target[1]}")
+    move_request = rf"-> xdg_toplevel@{main_top}\.move\("
     drag((where.left + where.width // 2 - 70, where.top + BORDER + CAPTION // 2),
-         (target[0] - where.left, target[1] - where.top))
-    moves = requests(protocol_log, rf"-> xdg_toplevel@{main_top}\.move\(")
+         (target[0] - where.left, target[1] - where.top),
+         lambda: requests(protocol_log, move_request))
+    moves = requests(protocol_log, move_request)
     check(len(moves) == 1, f"the caption should hand one move to the compositor; it asked {len(moves)}")
     moved = screen.window_rect()
     check((moved.left, moved.top) == target, f"the main window should now be at {target}; it is at {moved}")
     step(f"the compositor moved it to {moved.left}, {moved.top}")
 
     step("drags the right border by 50")
-    drag((moved.left + moved.width - 2, moved.top + moved.height // 2), (50, 0))
-    sizes = requests(protocol_log, rf"-> xdg_toplevel@{main_top}\.resize\(wl_seat@\d+, \d+, (\d+)\)")
+    resize_request = rf"-> xdg_toplevel@{main_top}\.resize\(wl_seat@\d+, \d+, (\d+)\)"
+    drag((moved.left + moved.width - 2, moved.top + moved.height // 2), (50, 0),
+         lambda: requests(protocol_log, resize_request))
+    sizes = requests(protocol_log, resize_request)
     check([int(m.group(1)) for m in sizes] == [RIGHT_EDGE],
           f"the border should hand one resize by the right edge ({RIGHT_EDGE}) to the compositor; "
           f"it asked {[m.group(0) for m in sizes]}")
