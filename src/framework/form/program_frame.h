@@ -1,7 +1,7 @@
 // A window's frame drawn by the program itself, for window systems that leave the frame to
 // the client (Wayland). The toolkit's own frame there offers minimize, maximize and close on
-// every window, whatever the window has; this one has the window's icon and title and only
-// the window's own buttons, and, for a sizeable window, a border to size it by.
+// every window, whatever the window has; this one has the window's system menu under its
+// icon, its title and only its own buttons, and, for a sizeable window, a border to size it by.
 //
 // The frame is the window's contents margins, with the caption and the border drawn in them:
 // whatever layout the window has stands inside it, and the window's size is its outer size.
@@ -38,7 +38,6 @@ class PointerFollow {
   Qt::Edges edges_;
 };
 
-
 class ProgramFrame : public QObject {
   Q_OBJECT
 
@@ -53,7 +52,8 @@ class ProgramFrame : public QObject {
   static Qt::WindowFlags FramelessFlags(Qt::WindowFlags flags);
 
   // Frames a top-level window that has not been shown yet; the frame belongs to the window.
-  // Every such window has a close button; minimizeButton adds the minimize button.
+  // Every such window has the system menu and a close button; minimizeButton adds the
+  // minimize button, and Minimize in the system menu.
   ProgramFrame(QWidget* window, bool minimizeButton, Border border);
 
   // Sizes the caption and the border for a screen of the given pixels per inch, as the
