@@ -166,8 +166,6 @@ class CaptionBar : public QWidget {
     menu_->addAction(QStringLiteral("&Close\tAlt+F4"), window, &QWidget::close);
   }
 
-  QMenu* SystemMenu() const { return menu_; }
-
   // Below the system menu's button, as a window system's own frame opens it.
   void OpenSystemMenu() {
     menuButton_->setDown(false);
@@ -423,7 +421,7 @@ bool ProgramFrame::eventFilter(QObject* watched, QEvent* event) {
       const Qt::Edges edges = EdgesAt(mouse->position().toPoint());
       if (edges != Qt::Edges()) {
         window_->setCursor(CursorFor(edges));
-      } else if (border_ == Border::Sizeable) {
+      } else {
         window_->unsetCursor();
       }
       break;
@@ -444,9 +442,7 @@ bool ProgramFrame::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::WindowIconChange:
     case QEvent::ActivationChange:
     case QEvent::PaletteChange:
-      caption_->update();
-      for (CaptionButton* button : caption_->findChildren<CaptionButton*>()) button->update();
-      window_->update();
+      window_->update();  // the border, and the caption and its buttons inside it
       break;
     default:
       break;

@@ -135,8 +135,12 @@ void FramePlacement::Settle() {
       handle != nullptr && window_->isVisible() ? handle->frameMargins() : QMargins();
   // Not framed yet, or never; or caught while the window manager builds the frame, which
   // the toolkit then measures smaller than the window inside it.
-  if (margins.isNull() || margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0)
+  if (margins.isNull() || margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0) {
+    // Off X11 a shown window's frame is known at once: one the toolkit does not draw (the
+    // program's own, on Wayland) is never there to settle.
+    if (extentsWatch_ == nullptr && margins.isNull() && window_->isVisible()) Stop();
     return;
+  }
   lastSeenFrameMargins = margins;
   const bool firstLook = !framedFor_.isValid();
   if (firstLook) {

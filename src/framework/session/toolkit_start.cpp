@@ -106,8 +106,10 @@ void CheckXScreen(const Start& start) {
   CutAskedDensity(start, QSize(screen->Width, screen->Height));
 }
 
-// A density is judged by the size of the compositor's first output, the toolkit's first screen.
+// A density is judged by the size of the compositor's first output, the toolkit's first screen;
+// only one asked for needs it read, so an ordinary start makes no connection of its own.
 void CheckWaylandOutput(const Start& start) {
+  if (!qEnvironmentVariableIsSet("QT_FONT_DPI")) return;
   // A connection handed over in WAYLAND_SOCKET can be taken only once: it is the toolkit's.
   if (qEnvironmentVariableIsSet("WAYLAND_SOCKET")) return;
   if (const std::optional<QSize> output = ReadWaylandOutputSize(start.request.WaylandDisplay.toLocal8Bit()))
